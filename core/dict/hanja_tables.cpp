@@ -1,0 +1,88 @@
+// Hanja identity, readings and radical tables.
+#include "core/dict/hanja_tables.h"
+
+#include <string>
+
+#include "screen/johab/johab_unicode.h"
+
+namespace dict {
+
+const std::array<ReadingEntry, READING_COUNT>& reading_table() {
+    static const std::array<ReadingEntry, READING_COUNT> table = [] {
+        std::array<ReadingEntry, READING_COUNT> t{};
+        int first = 0;
+        for (size_t k = 0; k < t.size(); ++k) {
+            size_t pos = 0;
+            const std::string_view text = kReadingCounts[k].reading;
+            t[k].reading = johab::from_unicode(johab::next_utf8(text, pos));
+            t[k].count = static_cast<int16_t>(kReadingCounts[k].count);
+            t[k].first = static_cast<int16_t>(first);
+            first += kReadingCounts[k].count;
+        }
+        return t;
+    }();
+    return table;
+}
+
+int hanja_index_of(uint16_t code) {
+    const int lead = code >> 8, trail = code & 0xFF;
+    return (lead - 0xE0) * 188 + (trail <= 0x90 ? trail - 0x31 : trail - 0x43);
+}
+
+uint16_t hanja_code(int index) {
+    const int c = index % 188;
+    const int lead = 0xE0 + index / 188;
+    const int trail = c < 78 ? 0x31 + c : 0x43 + c;
+    return static_cast<uint16_t>(lead << 8 | trail);
+}
+
+const char* hanja_code_of(int index) {
+    static char buffer[3];
+    const uint16_t code = hanja_code(index);
+    buffer[0] = static_cast<char>(code >> 8);
+    buffer[1] = static_cast<char>(code & 0xFF);
+    buffer[2] = '\0';
+    return buffer;
+}
+
+const char* reading_of(int index) {
+    static char buffer[3];
+    const auto& table = reading_table();
+    int low = 0, high = READING_COUNT - 1;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        const int first = table[static_cast<size_t>(mid)].first;
+        const int last = first + table[static_cast<size_t>(mid)].count - 1;
+        if (index >= first && index <= last) {
+            buffer[0] = static_cast<char>(table[static_cast<size_t>(mid)].reading >> 8);
+            buffer[1] = static_cast<char>(table[static_cast<size_t>(mid)].reading & 0xFF);
+            buffer[2] = '\0';
+            break;
+        }
+        if (index > last)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    return buffer;
+}
+
+int radical_stroke_count(int radical) {
+    for (int g = 0; g < RADICAL_STROKE_GROUPS; ++g) {
+        const auto& group = kRadicalStrokeGroups[static_cast<size_t>(g)];
+        if (radical >= group.first && radical <= group.first + group.count - 1) return g + 1;
+    }
+    return 1;
+}
+
+const char* radical_name(int radical) {
+    static const std::array<std::string, RADICAL_COUNT> names = [] {
+        std::array<std::string, RADICAL_COUNT> n;
+        for (size_t r = 0; r < n.size(); ++r) n[r] = johab::from_utf8(kRadicalNames[r]);
+        return n;
+    }();
+    if (radical < 0 || radical >= RADICAL_COUNT) return "";
+    return names[static_cast<size_t>(radical)].c_str();
+}
+
+}  // namespace dict

@@ -1,0 +1,24 @@
+// The front-ends: an SDL2 window (default) or the headless runner. The rest of the program
+// reaches them only through these calls; only the front-end files see SDL and libpng.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Prepares the front-end for this run's options (the window opens when graphics first shows).
+void frontend_start();
+
+// Called at every wait point. Window: shows the current screen (graphics, or the text screen
+// when there is no terminal) and moves window events into the keyboard buffer, waiting up to
+// wait_ms for them. Headless: nothing.
+void frontend_service(unsigned wait_ms);
+
+// Writes the current screen as a PNG: 640x480 in the 16 VGA colours, 640x400 black and white
+// for Hercules, the 80x25 text screen in text mode. False when the file cannot be written.
+bool frontend_write_shot(const std::string& path);
+
+// Closes the window (run by exit_program through an exit hook).
+void frontend_stop();
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+// The --trace file: every string the text routines draw, one line "X Y TEXT".
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+bool trace_enabled();
+// x: pixel x of the first glyph, y: pixel row, text in UTF-8.
+void trace_text(int x, int y, std::string_view utf8_text);
+
+}  // namespace platform
