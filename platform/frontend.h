@@ -2,6 +2,7 @@
 // reaches them only through these calls; only the front-end files see SDL and libpng.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,11 @@ void frontend_service(unsigned wait_ms);
 // Writes the current screen as a PNG: 640x480 in the 16 VGA colours, 640x400 black and white
 // for Hercules, the 80x25 text screen in text mode. False when the file cannot be written.
 bool frontend_write_shot(const std::string& path);
+
+// The 8x16 font (256 glyphs in code page 437 order, 16 bytes each, glyph c at byte c * 16) that
+// draws the 80x25 text screen in the window and in text-mode shots. The bytes must stay valid
+// for the run; until a font is given, text cells show blank.
+void set_text_mode_font(const uint8_t* glyphs_8x16_cp437);
 
 // Closes the window (run by exit_program through an exit hook).
 void frontend_stop();
