@@ -22,9 +22,12 @@ Adapter installed_adapter() { return options().video; }
 
 void set_video_mode(VideoMode mode) {
     VideoState& s = state();
+    // Mode 12h clears the whole of every plane; the Hercules mode set clears only page 0, so
+    // whatever lies in the off-screen page 1 survives, as on the card.
     if (mode == VideoMode::vga_graphics)
         for (auto& plane : s.memory.vga_planes) plane.fill(0);
-    if (mode == VideoMode::hercules_graphics) std::fill(s.memory.hercules.begin(), s.memory.hercules.begin() + 32768, 0);
+    if (mode == VideoMode::hercules_graphics)
+        std::fill(s.memory.hercules.begin(), s.memory.hercules.begin() + HERCULES_PAGE_SIZE, uint8_t{0});
     s.mode = mode;
 }
 
@@ -35,6 +38,19 @@ void video_reset() {
     for (auto& plane : s.memory.vga_planes) plane.fill(0);
     s.memory.hercules.fill(0);
     s.mode = VideoMode::text;
+}
+
+int vga_pixel(const VideoMemory& memory, int x, int y) {
+    const int offset = vga_byte_offset(x, y);
+    const uint8_t bit = pixel_bit(x);
+    int colour = 0;
+    for (int p = 0; p < 4; ++p)
+        if (memory.vga_planes[p][offset] & bit) colour |= 1 << p;
+    return colour;
+}
+
+bool hercules_pixel(const VideoMemory& memory, int x, int y) {
+    return (memory.hercules[hercules_byte_offset(x, y)] & pixel_bit(x)) != 0;
 }
 
 }  // namespace platform

@@ -32,4 +32,37 @@ VideoMode video_mode();
 // Clears all video memory and returns to text mode (tests).
 void video_reset();
 
+// Geometry of the two graphics modes.
+constexpr int VGA_WIDTH = 640;
+constexpr int VGA_HEIGHT = 480;
+constexpr int HERCULES_WIDTH = 640;
+constexpr int HERCULES_HEIGHT = 400;
+constexpr int VIDEO_BYTES_PER_LINE = 80;
+// Hercules: four interleaved banks of 8 KB, row y in bank y mod 4; page 0 is the shown half.
+constexpr int HERCULES_BANK_SIZE = 8192;
+constexpr int HERCULES_PAGE_SIZE = 32768;
+constexpr int HERCULES_BANK_WRAP = HERCULES_PAGE_SIZE - VIDEO_BYTES_PER_LINE;
+
+// Byte offset of pixel (x, y) in each VGA plane; the pixel is bit 7 - x mod 8 of that byte.
+constexpr int vga_byte_offset(int x, int y) { return y * VIDEO_BYTES_PER_LINE + x / 8; }
+// Byte offset of pixel (x, y) in Hercules memory (page 0 for y < 400).
+constexpr int hercules_byte_offset(int x, int y) {
+    return HERCULES_BANK_SIZE * (y % 4) + VIDEO_BYTES_PER_LINE * (y / 4) + x / 8;
+}
+// The byte one row below / above a Hercules byte offset, stepping through the four banks.
+constexpr int hercules_row_down(int offset) {
+    offset += HERCULES_BANK_SIZE;
+    return offset >= HERCULES_PAGE_SIZE ? offset - HERCULES_BANK_WRAP : offset;
+}
+constexpr int hercules_row_up(int offset) {
+    offset -= HERCULES_BANK_SIZE;
+    return offset < 0 ? offset + HERCULES_BANK_WRAP : offset;
+}
+constexpr uint8_t pixel_bit(int x) { return static_cast<uint8_t>(0x80u >> (x % 8)); }
+
+// Colour index 0..15 of a VGA pixel: bit p comes from plane p.
+int vga_pixel(const VideoMemory& memory, int x, int y);
+// Whether a Hercules pixel of page 0 is lit.
+bool hercules_pixel(const VideoMemory& memory, int x, int y);
+
 }  // namespace platform

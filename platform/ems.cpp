@@ -1,0 +1,208 @@
+// The expanded-memory manager over ordinary memory. The page frame is a buffer of its own: a
+// map copies the logical page in and a remap or release copies it back out first, so what is
+// written through the frame stays with its page, and a physical page with nothing mapped shows
+// no page's data.
+#include "platform/ems.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/options.h"
+
+namespace platform {
+namespace {
+
+constexpr uint8_t EMPTY_BUS = 0xFF;
+
+struct Mapping {
+    int handle = -1;  // -1: nothing mapped
+    uint16_t logical = 0;
+};
+using FrameMap = std::array<Mapping, EMS_PHYSICAL_PAGES>;
+
+struct Handle {
+    bool open = false;
+    std::vector<uint8_t> pages;  // pages * EMS_PAGE_SIZE bytes
+    bool map_saved = false;
+    FrameMap saved_map{};
+
+    uint16_t page_count() const { return static_cast<uint16_t>(pages.size() / EMS_PAGE_SIZE); }
+};
+
+struct EmsState {
+    bool present = false;
+    uint16_t total_pages = 0;
+    uint16_t free_pages = 0;
+    std::array<Handle, EMS_MAX_HANDLES> handles{};
+    FrameMap map{};
+    std::array<uint8_t, EMS_FRAME_SIZE> frame{};
+};
+
+void rebuild(EmsState& s) {
+    s = EmsState{};
+    s.present = options().ems;
+    s.total_pages = static_cast<uint16_t>(std::clamp(options().ems_pages, 0, EMS_MAX_PAGES));
+    s.free_pages = s.total_pages;
+    s.handles[0].open = true;  // the operating system's handle, always open, no pages
+    s.frame.fill(EMPTY_BUS);
+}
+
+EmsState& state() {
+    static EmsState s;
+    static const bool built = (rebuild(s), true);
+    (void)built;
+    return s;
+}
+
+uint8_t* frame_page(EmsState& s, int physical) { return s.frame.data() + physical * EMS_PAGE_SIZE; }
+
+uint8_t* logical_page(EmsState& s, const Mapping& m) {
+    return s.handles[m.handle].pages.data() + static_cast<size_t>(m.logical) * EMS_PAGE_SIZE;
+}
+
+// Copies what was written through a physical page back into its logical page.
+void write_back(EmsState& s, int physical) {
+    const Mapping& m = s.map[physical];
+    if (m.handle >= 0) std::memcpy(logical_page(s, m), frame_page(s, physical), EMS_PAGE_SIZE);
+}
+
+void unmap(EmsState& s, int physical) {
+    write_back(s, physical);
+    s.map[physical] = Mapping{};
+    std::memset(frame_page(s, physical), EMPTY_BUS, EMS_PAGE_SIZE);
+}
+
+void map_page(EmsState& s, int physical, Mapping m) {
+    write_back(s, physical);
+    // The same logical page may also sit in another physical page: bring its writes home
+    // before the copy, so both views start alike.
+    for (int q = 0; q < EMS_PHYSICAL_PAGES; ++q)
+        if (q != physical && s.map[q].handle == m.handle && s.map[q].logical == m.logical) write_back(s, q);
+    s.map[physical] = m;
+    std::memcpy(frame_page(s, physical), logical_page(s, m), EMS_PAGE_SIZE);
+}
+
+bool valid_handle(const EmsState& s, uint16_t handle) { return handle < EMS_MAX_HANDLES && s.handles[handle].open; }
+
+}  // namespace
+
+bool emm_installed() { return state().present; }
+
+uint8_t emm_page_frame_segment(uint16_t& segment) {
+    if (!state().present) return EMS_SOFTWARE_MALFUNCTION;
+    segment = EMS_PAGE_FRAME_SEGMENT;
+    return EMS_OK;
+}
+
+uint8_t emm_page_counts(uint16_t& total, uint16_t& free_pages) {
+    const EmsState& s = state();
+    if (!s.present) return EMS_SOFTWARE_MALFUNCTION;
+    total = s.total_pages;
+    free_pages = s.free_pages;
+    return EMS_OK;
+}
+
+uint8_t emm_allocate(uint16_t pages, uint16_t& handle) {
+    EmsState& s = state();
+    if (!s.present) return EMS_SOFTWARE_MALFUNCTION;
+    if (pages == 0) return EMS_ZERO_PAGES;
+    if (pages > s.total_pages) return EMS_NOT_ENOUGH_PAGES;
+    if (pages > s.free_pages) return EMS_NOT_ENOUGH_FREE_PAGES;
+    for (int h = 1; h < EMS_MAX_HANDLES; ++h) {
+        Handle& slot = s.handles[h];
+        if (slot.open) continue;
+        slot = Handle{};
+        slot.open = true;
+        slot.pages.assign(static_cast<size_t>(pages) * EMS_PAGE_SIZE, 0);
+        s.free_pages = static_cast<uint16_t>(s.free_pages - pages);
+        handle = static_cast<uint16_t>(h);
+        return EMS_OK;
+    }
+    return EMS_NO_HANDLES;
+}
+
+uint8_t emm_map(uint16_t handle, uint16_t logical, uint8_t physical) {
+    EmsState& s = state();
+    if (!s.present) return EMS_SOFTWARE_MALFUNCTION;
+    if (!valid_handle(s, handle)) return EMS_INVALID_HANDLE;
+    if (physical >= EMS_PHYSICAL_PAGES) return EMS_PHYSICAL_PAGE_OUT_OF_RANGE;
+    if (logical == EMS_UNMAP_PAGE) {
+        unmap(s, physical);
+        return EMS_OK;
+    }
+    if (logical >= s.handles[handle].page_count()) return EMS_LOGICAL_PAGE_OUT_OF_RANGE;
+    map_page(s, physical, Mapping{handle, logical});
+    return EMS_OK;
+}
+
+uint8_t emm_release(uint16_t handle) {
+    EmsState& s = state();
+    if (!s.present) return EMS_SOFTWARE_MALFUNCTION;
+    if (!valid_handle(s, handle)) return EMS_INVALID_HANDLE;
+    Handle& h = s.handles[handle];
+    if (h.map_saved) return EMS_MAP_CONTEXT_SAVED;
+    for (int p = 0; p < EMS_PHYSICAL_PAGES; ++p)
+        if (s.map[p].handle == handle) unmap(s, p);
+    s.free_pages = static_cast<uint16_t>(s.free_pages + h.page_count());
+    h.pages.clear();
+    // The operating system's handle loses its pages but stays open.
+    if (handle != 0) h.open = false;
+    return EMS_OK;
+}
+
+uint8_t emm_version(uint8_t& bcd_version) {
+    if (!state().present) return EMS_SOFTWARE_MALFUNCTION;
+    bcd_version = EMS_VERSION;
+    return EMS_OK;
+}
+
+uint8_t emm_save_map(uint16_t handle) {
+    EmsState& s = state();
+    if (!s.present) return EMS_SOFTWARE_MALFUNCTION;
+    if (!valid_handle(s, handle)) return EMS_INVALID_HANDLE;
+    Handle& h = s.handles[handle];
+    if (h.map_saved) return EMS_ALREADY_SAVED;
+    h.map_saved = true;
+    h.saved_map = s.map;
+    return EMS_OK;
+}
+
+uint8_t emm_restore_map(uint16_t handle) {
+    EmsState& s = state();
+    if (!s.present) return EMS_SOFTWARE_MALFUNCTION;
+    if (!valid_handle(s, handle)) return EMS_INVALID_HANDLE;
+    Handle& h = s.handles[handle];
+    if (!h.map_saved) return EMS_NOT_SAVED;
+    h.map_saved = false;
+    for (int p = 0; p < EMS_PHYSICAL_PAGES; ++p) {
+        const Mapping m = h.saved_map[p];
+        // A page of a handle released since the save is gone: that physical page stays empty.
+        const bool still_there = m.handle >= 0 && s.handles[m.handle].open && m.logical < s.handles[m.handle].page_count();
+        if (still_there) map_page(s, p, m);
+        else unmap(s, p);
+    }
+    return EMS_OK;
+}
+
+uint8_t emm_handle_count(uint16_t& count) {
+    const EmsState& s = state();
+    if (!s.present) return EMS_SOFTWARE_MALFUNCTION;
+    count = static_cast<uint16_t>(std::count_if(s.handles.begin(), s.handles.end(), [](const Handle& h) { return h.open; }));
+    return EMS_OK;
+}
+
+uint8_t emm_handle_pages(uint16_t handle, uint16_t& pages) {
+    const EmsState& s = state();
+    if (!s.present) return EMS_SOFTWARE_MALFUNCTION;
+    if (!valid_handle(s, handle)) return EMS_INVALID_HANDLE;
+    pages = s.handles[handle].page_count();
+    return EMS_OK;
+}
+
+uint8_t* emm_frame() { return state().frame.data(); }
+
+void ems_reset() { rebuild(state()); }
+
+}  // namespace platform

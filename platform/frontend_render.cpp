@@ -1,0 +1,79 @@
+// Rendering of video memory and the text screen into colour-index images.
+#include "platform/frontend_render.h"
+
+#include "platform/frontend.h"
+
+namespace platform {
+namespace {
+
+const uint8_t*& font_slot() {
+    static const uint8_t* font = nullptr;
+    return font;
+}
+
+void resize(FrameImage& image, int width, int height) {
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * height, 0);
+}
+
+}  // namespace
+
+void set_text_mode_font(const uint8_t* glyphs_8x16_cp437) { font_slot() = glyphs_8x16_cp437; }
+const uint8_t* text_mode_font() { return font_slot(); }
+
+void render_vga(const VideoMemory& memory, FrameImage& image) {
+    resize(image, VGA_WIDTH, VGA_HEIGHT);
+    uint8_t* out = image.pixels.data();
+    for (int offset = 0; offset < VGA_HEIGHT * VIDEO_BYTES_PER_LINE; ++offset) {
+        const uint8_t p0 = memory.vga_planes[0][offset], p1 = memory.vga_planes[1][offset];
+        const uint8_t p2 = memory.vga_planes[2][offset], p3 = memory.vga_planes[3][offset];
+        for (int bit = 7; bit >= 0; --bit)
+            *out++ = static_cast<uint8_t>(((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) | (((p2 >> bit) & 1) << 2) |
+                                          (((p3 >> bit) & 1) << 3));
+    }
+}
+
+void render_hercules(const VideoMemory& memory, FrameImage& image) {
+    resize(image, HERCULES_WIDTH, HERCULES_HEIGHT);
+    uint8_t* out = image.pixels.data();
+    for (int y = 0; y < HERCULES_HEIGHT; ++y) {
+        const int row = hercules_byte_offset(0, y);
+        for (int column = 0; column < VIDEO_BYTES_PER_LINE; ++column) {
+            const uint8_t byte = memory.hercules[row + column];
+            for (int bit = 7; bit >= 0; --bit) *out++ = (byte >> bit) & 1 ? HERCULES_LIT : HERCULES_DARK;
+        }
+    }
+}
+
+void render_text(const TextScreen& screen, const uint8_t* font, FrameImage& image) {
+    resize(image, TEXT_COLUMNS * TEXT_GLYPH_WIDTH, TEXT_ROWS * TEXT_GLYPH_HEIGHT);
+    image.pixels.assign(image.pixels.size(), TEXT_BACKGROUND);
+    auto set = [&image](int x, int y) { image.pixels[static_cast<size_t>(y) * image.width + x] = TEXT_FOREGROUND; };
+    if (font) {
+        for (int row = 0; row < TEXT_ROWS; ++row)
+            for (int column = 0; column < TEXT_COLUMNS; ++column) {
+                const uint8_t* glyph = font + static_cast<uint8_t>(screen.cells[row][column]) * TEXT_GLYPH_HEIGHT;
+                for (int line = 0; line < TEXT_GLYPH_HEIGHT; ++line)
+                    for (int dot = 0; dot < TEXT_GLYPH_WIDTH; ++dot)
+                        if (glyph[line] & (0x80 >> dot))
+                            set(column * TEXT_GLYPH_WIDTH + dot, row * TEXT_GLYPH_HEIGHT + line);
+            }
+    }
+    // The text-mode cursor: the two bottom lines of its cell, as the BIOS shapes it.
+    if (screen.cursor_row >= 0 && screen.cursor_row < TEXT_ROWS && screen.cursor_column >= 0 &&
+        screen.cursor_column < TEXT_COLUMNS)
+        for (int line = TEXT_GLYPH_HEIGHT - 2; line < TEXT_GLYPH_HEIGHT; ++line)
+            for (int dot = 0; dot < TEXT_GLYPH_WIDTH; ++dot)
+                set(screen.cursor_column * TEXT_GLYPH_WIDTH + dot, screen.cursor_row * TEXT_GLYPH_HEIGHT + line);
+}
+
+void render_current_screen(FrameImage& image) {
+    switch (video_mode()) {
+    case VideoMode::vga_graphics: render_vga(video_memory(), image); break;
+    case VideoMode::hercules_graphics: render_hercules(video_memory(), image); break;
+    case VideoMode::text: render_text(text_screen(), text_mode_font(), image); break;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// The SDL2 window of the window front-end: shows a colour-index image scaled by whole
+// numbers, and turns key events into BIOS key words. Used only by platform/frontend.cpp.
+#pragma once
+
+#include <string>
+
+#include "platform/frontend_render.h"
+
+namespace platform {
+
+// Opens the window on first use (false with the reason when that fails), shows it, sized to
+// the image times scale, and draws the image.
+bool window_show(const FrameImage& image, int scale, std::string& error);
+void window_hide();
+bool window_visible();
+
+struct WindowEvents {
+    bool key_delivered = false;   // at least one key went into the BIOS buffer
+    bool close_requested = false; // the user closed the window
+};
+// Takes window events for up to wait_ms: key presses go into the BIOS keyboard buffer and the
+// shift flags follow the modifier keys. Returns early once a key was delivered or the window
+// was closed. Without a window it only sleeps.
+WindowEvents window_pump(unsigned wait_ms);
+
+// Destroys the window and ends SDL.
+void window_close();
+
+}  // namespace platform
