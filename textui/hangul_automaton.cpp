@@ -1,0 +1,303 @@
+// Layouts, combination tables and the composition automaton of both Hangul keyboards.
+#include "textui/hangul_automaton.h"
+
+#include "platform/keyboard.h"
+#include "platform/keycodes.h"
+#include "textui/input_state.h"
+
+namespace textui {
+
+constinit Composition composition{};
+
+namespace {
+
+using johab::HANGUL_BLANK;
+
+constexpr int FILL_INITIAL = 1;
+constexpr int FILL_MEDIAL = 2;
+constexpr int FILL_FINAL = 1;
+
+constexpr uint8_t I(int v) { return static_cast<uint8_t>(LAYOUT_INITIAL + v); }
+constexpr uint8_t V(int v) { return static_cast<uint8_t>(LAYOUT_VOWEL + v); }
+constexpr uint8_t F(int v) { return static_cast<uint8_t>(LAYOUT_FINAL + v); }
+constexpr uint8_t C(char ch) { return static_cast<uint8_t>(ch); }
+
+struct KeyEntry {
+    char key;
+    uint8_t code;
+};
+
+// Every key types itself unless an entry says otherwise.
+template <size_t N>
+constexpr Layout make_layout(const std::array<KeyEntry, N>& entries) {
+    Layout layout{};
+    for (size_t i = 0; i < layout.size(); ++i) layout[i] = static_cast<uint8_t>(LAYOUT_FIRST_CHAR + i);
+    for (const KeyEntry& e : entries) layout[static_cast<size_t>(e.key - LAYOUT_FIRST_CHAR)] = e.code;
+    return layout;
+}
+
+constexpr std::array<KeyEntry, 52> kTwoSet = {{
+    {'a', I(8)},  {'b', V(26)}, {'c', I(16)}, {'d', I(13)}, {'e', I(5)},  {'f', I(7)},
+    {'g', I(20)}, {'h', V(13)}, {'i', V(5)},  {'j', V(7)},  {'k', V(3)},  {'l', V(29)},
+    {'m', V(27)}, {'n', V(20)}, {'o', V(4)},  {'p', V(10)}, {'q', I(9)},  {'r', I(2)},
+    {'s', I(4)},  {'t', I(11)}, {'u', V(11)}, {'v', I(19)}, {'w', I(14)}, {'x', I(18)},
+    {'y', V(19)}, {'z', I(17)},
+    {'A', I(8)},  {'B', V(26)}, {'C', I(16)}, {'D', I(13)}, {'E', I(6)},  {'F', I(7)},
+    {'G', I(20)}, {'H', V(13)}, {'I', V(5)},  {'J', V(7)},  {'K', V(3)},  {'L', V(29)},
+    {'M', V(27)}, {'N', V(20)}, {'O', V(6)},  {'P', V(12)}, {'Q', I(10)}, {'R', I(3)},
+    {'S', I(4)},  {'T', I(12)}, {'U', V(11)}, {'V', I(19)}, {'W', I(15)}, {'X', I(18)},
+    {'Y', V(19)}, {'Z', I(17)},
+}};
+
+constexpr std::array<KeyEntry, 68> kThreeSet = {{
+    {'a', F(23)}, {'b', V(20)}, {'c', V(10)}, {'d', V(29)}, {'e', V(11)}, {'f', V(3)},
+    {'g', V(27)}, {'h', I(4)},  {'i', I(8)},  {'j', I(13)}, {'k', I(2)},  {'l', I(14)},
+    {'m', I(20)}, {'n', I(11)}, {'o', I(16)}, {'p', I(19)}, {'q', F(21)}, {'r', V(4)},
+    {'s', F(5)},  {'t', V(7)},  {'u', I(5)},  {'v', V(13)}, {'w', F(9)},  {'x', F(2)},
+    {'y', I(7)},  {'z', F(17)},
+    {'A', F(8)},  {'B', C('!')}, {'C', F(11)}, {'D', F(10)}, {'E', F(26)}, {'F', F(3)},
+    {'G', C('/')}, {'H', C('\'')}, {'I', C('8')}, {'J', C('4')}, {'K', C('5')}, {'L', C('6')},
+    {'M', C('1')}, {'N', C('0')}, {'O', C('9')}, {'P', C('>')}, {'Q', F(28)}, {'R', V(6)},
+    {'S', F(7)},  {'T', C(';')}, {'U', C('7')}, {'V', F(16)}, {'W', F(27)}, {'X', F(20)},
+    {'Y', C('<')}, {'Z', F(25)},
+    {'!', F(24)}, {'\'', I(18)}, {'/', V(13)}, {'0', I(17)}, {'1', F(29)}, {'2', F(22)},
+    {'3', F(19)}, {'4', V(19)}, {'5', V(26)}, {'6', V(5)},  {'7', V(12)}, {'8', V(28)},
+    {'9', V(20)}, {';', I(9)},  {'<', C('2')}, {'>', C('3')},
+}};
+
+// Final-consonant value of each initial consonant 2..20; 0 where it cannot end a syllable.
+constexpr std::array<uint8_t, 21> final_of_initial = {
+    0, 0, 2, 3, 5, 8, 0, 9, 17, 19, 0, 21, 22, 23, 24, 0, 25, 26, 27, 28, 29,
+};
+
+// ㄱ ㄷ ㅂ ㅅ ㅈ: typed twice as initial they become the doubled consonant (value + 1).
+constexpr std::array<uint8_t, 5> doubling_initials = {2, 5, 9, 11, 14};
+
+struct Combination {
+    uint8_t first, added, result;
+};
+constexpr std::array<Combination, 11> compound_finals = {{
+    {2, 21, 4}, {5, 24, 6}, {5, 29, 7}, {19, 21, 20}, {9, 2, 10}, {9, 17, 11},
+    {9, 19, 12}, {9, 21, 13}, {9, 28, 15}, {9, 27, 14}, {9, 29, 16},
+}};
+constexpr std::array<Combination, 7> compound_vowels = {{
+    {13, 3, 14}, {13, 4, 15}, {13, 29, 18}, {20, 7, 21}, {20, 10, 22}, {20, 29, 23}, {27, 29, 28},
+}};
+
+// For each final (2..29): the initial that moves to the next syllable when a vowel follows,
+// and the final that stays. Value 18 is no final; it moves nothing.
+struct Split {
+    uint8_t initial, final_;
+};
+constexpr std::array<Split, 30> final_split = {{
+    {0, 0},   {0, 0},   {2, 1},   {3, 1},   {11, 2},  {4, 1},   {14, 5},  {20, 5},
+    {5, 1},   {7, 1},   {2, 9},   {8, 9},   {9, 9},   {11, 9},  {18, 9},  {19, 9},
+    {20, 9},  {8, 1},   {0, 0},   {9, 1},   {11, 19}, {11, 1},  {12, 1},  {13, 1},
+    {14, 1},  {16, 1},  {17, 1},  {18, 1},  {19, 1},  {20, 1},
+}};
+
+int combine(const auto& table, int first, int added) {
+    for (const Combination& c : table)
+        if (c.first == first && c.added == added) return c.result;
+    return 0;
+}
+
+bool doubles(int initial) {
+    for (uint8_t d : doubling_initials)
+        if (d == initial) return true;
+    return false;
+}
+
+int final_of(int initial) {
+    return initial >= 0 && initial < static_cast<int>(final_of_initial.size()) ? final_of_initial[static_cast<size_t>(initial)] : 0;
+}
+
+uint16_t with_field(uint16_t code, int shift, int value) {
+    return static_cast<uint16_t>((code & ~(0x1F << shift)) | (value << shift));
+}
+void set_initial(Composition& c, int v) { c.composed_code = with_field(c.composed_code, 10, v); }
+void set_medial(Composition& c, int v) { c.composed_code = with_field(c.composed_code, 5, v); }
+void set_final(Composition& c, int v) { c.composed_code = with_field(c.composed_code, 0, v); }
+
+// The key completes the syllable in progress and begins a new one.
+void start_syllable(Composition& c, int initial, int medial, int final_, int state) {
+    c.composed_code = johab::make_hangul(initial, medial, final_);
+    c.compose_state = state;
+    c.started_code = c.composed_code;
+}
+
+void push(Composition& c) {
+    // The longest syllable fills the stack exactly; the bound only guards a state put back
+    // from elsewhere.
+    if (c.undo_count < UNDO_DEPTH - 1) ++c.undo_count;
+    c.undo_stack[static_cast<size_t>(c.undo_count)] = {c.compose_state, c.composed_code};
+}
+
+void clear_stack(Composition& c) {
+    c.undo_count = 0;
+    c.undo_stack[0] = {COMPOSE_NONE, HANGUL_BLANK};
+}
+
+// Back to the state before the last keystroke of the syllable.
+void undo(Composition& c) {
+    c.undo_count = c.undo_count > 0 ? c.undo_count - 1 : 0;
+    const UndoEntry& e = c.undo_stack[static_cast<size_t>(c.undo_count)];
+    c.compose_state = e.state;
+    c.composed_code = e.code;
+    // Undone to nothing: the next keystroke starts a fresh stack, so repeated type-and-undo
+    // cannot push the stack past its end.
+    if (c.compose_state == COMPOSE_NONE) {
+        c.composed_code = HANGUL_BLANK;
+        clear_stack(c);
+    }
+}
+
+enum class KeyClass { back, initial, vowel, final_ };
+
+uint16_t compose(Composition& c, const Layout& layout, bool three_set, uint16_t key) {
+    KeyClass cls = KeyClass::back;
+    int v = 0;
+    if (key != platform::KEY_BACKSPACE) {
+        const int ch = key & 0xFF;
+        // Ctrl+H and the like: no layout entry, so the key ends the syllable like any other.
+        if (ch < LAYOUT_FIRST_CHAR || ch >= LAYOUT_FIRST_CHAR + static_cast<int>(layout.size())) {
+            commit_syllable(c);
+            return key;
+        }
+        const uint8_t j = layout[static_cast<size_t>(ch - LAYOUT_FIRST_CHAR)];
+        if (j < LAYOUT_INITIAL) {
+            commit_syllable(c);
+            return j;
+        }
+        if (j >= LAYOUT_FINAL) {
+            cls = KeyClass::final_;
+            v = j - LAYOUT_FINAL;
+        } else if (j >= LAYOUT_VOWEL) {
+            cls = KeyClass::vowel;
+            v = j - LAYOUT_VOWEL;
+        } else {
+            cls = KeyClass::initial;
+            v = j - LAYOUT_INITIAL;
+        }
+    }
+
+    c.started_code = 0;
+    const uint16_t before = c.composed_code;
+    const johab::HangulFields f = johab::hangul_fields(before);
+    const int state = c.compose_state;
+
+    switch (cls) {
+    case KeyClass::back:
+        if (state == COMPOSE_NONE) return platform::KEY_BACKSPACE;
+        undo(c);
+        return c.composed_code;
+
+    case KeyClass::initial:
+        if (state == COMPOSE_NONE) {
+            set_initial(c, v);
+            c.compose_state = COMPOSE_INITIAL;
+        } else if (state == COMPOSE_INITIAL && f.initial == v && doubles(v)) {
+            set_initial(c, v + 1);
+        } else if (state == COMPOSE_VOWEL && !three_set && final_of(v) != 0) {
+            set_final(c, final_of(v));
+            c.compose_state = COMPOSE_FINAL;
+        } else if (int compound = 0; state == COMPOSE_FINAL && !three_set &&
+                                     (compound = combine(compound_finals, f.final, final_of(v))) != 0) {
+            set_final(c, compound);
+        } else {
+            start_syllable(c, v, FILL_MEDIAL, FILL_FINAL, COMPOSE_INITIAL);
+        }
+        break;
+
+    case KeyClass::vowel:
+        if (state == COMPOSE_NONE || state == COMPOSE_INITIAL) {
+            set_medial(c, v);
+            c.compose_state = COMPOSE_VOWEL;
+        } else if (int compound = 0; state == COMPOSE_VOWEL &&
+                                     (compound = combine(compound_vowels, f.medial, v)) != 0) {
+            set_medial(c, compound);
+        } else if (state == COMPOSE_FINAL && !three_set && f.final < static_cast<int>(final_split.size()) &&
+                   final_split[static_cast<size_t>(f.final)].initial != 0) {
+            // 2-beolsik: the final (or the second part of a compound final) moves on to
+            // become the initial of the new syllable.
+            const Split s = final_split[static_cast<size_t>(f.final)];
+            const uint16_t completed = with_field(before, 0, s.final_);
+            clear_stack(c);
+            start_syllable(c, s.initial, FILL_MEDIAL, FILL_FINAL, COMPOSE_INITIAL);
+            push(c);
+            set_medial(c, v);
+            c.compose_state = COMPOSE_VOWEL;
+            push(c);
+            c.started_code = c.composed_code;
+            return completed;
+        } else {
+            start_syllable(c, FILL_INITIAL, v, FILL_FINAL, COMPOSE_VOWEL);
+        }
+        break;
+
+    case KeyClass::final_:
+        if (state == COMPOSE_NONE || state == COMPOSE_VOWEL) {
+            set_final(c, v);
+            c.compose_state = COMPOSE_FINAL;
+        } else if (int compound = 0; state == COMPOSE_FINAL &&
+                                     (compound = combine(compound_finals, f.final, v)) != 0) {
+            set_final(c, compound);
+        } else {
+            start_syllable(c, FILL_INITIAL, FILL_MEDIAL, v, COMPOSE_FINAL);
+        }
+        break;
+    }
+
+    if (c.started_code != 0) {
+        clear_stack(c);
+        push(c);
+        return before;
+    }
+    push(c);
+    return c.composed_code;
+}
+
+}  // namespace
+
+constexpr Layout layout_2beolsik = make_layout(kTwoSet);
+constexpr Layout layout_3beolsik = make_layout(kThreeSet);
+
+void commit_syllable(Composition& c) {
+    c.committed = {c.compose_state, c.composed_code, c.undo_count, c.undo_stack};
+    c.compose_state = COMPOSE_NONE;
+    c.composed_code = HANGUL_BLANK;
+    c.undo_count = 0;
+}
+
+uint16_t uncommit_syllable(Composition& c) {
+    c.compose_state = c.committed.state;
+    c.composed_code = c.committed.code;
+    c.undo_count = c.committed.count;
+    c.undo_stack = c.committed.stack;
+    return c.composed_code;
+}
+
+uint16_t compose_2beolsik(Composition& c, uint16_t key) { return compose(c, layout_2beolsik, false, key); }
+uint16_t compose_3beolsik(Composition& c, uint16_t key) { return compose(c, layout_3beolsik, true, key); }
+
+uint16_t compose_key(Composition& c, int input_mode, uint16_t key, uint8_t shift_flags) {
+    c.started_code = c.compose_state != COMPOSE_NONE ? c.composed_code : 0;
+    if (key == platform::KEY_SPACE && (shift_flags & (platform::SHIFT_RIGHT | platform::SHIFT_LEFT)) != 0) {
+        commit_syllable(c);
+        return KEY_SHIFT_SPACE;
+    }
+    const int ch = key & 0xFF;
+    const bool control_or_function = ch != 0x08 && (ch <= 0x20 || ch >= 0x7F || static_cast<int16_t>(key) <= 0);
+    // The numeric keypad types digits in every mode.
+    const bool keypad_digit = key >= platform::KEY_HOME && ch >= '0' && ch <= '9';
+    if (control_or_function || keypad_digit || input_mode == INPUT_ENGLISH) {
+        commit_syllable(c);
+        return key;
+    }
+    // The BIOS applies Caps Lock to letters; undo that so the layouts see the key itself.
+    if ((shift_flags & platform::SHIFT_CAPS_LOCK) != 0 && ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')))
+        key ^= 0x20;
+    return input_mode == INPUT_HANGUL2 ? compose_2beolsik(c, key) : compose_3beolsik(c, key);
+}
+
+}  // namespace textui

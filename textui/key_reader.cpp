@@ -1,0 +1,137 @@
+// The key reader with its pushed-back key and hot keys, the blinking cursor cell and the
+// Hangul key input built on them.
+#include "textui/key_reader.h"
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "textui/hangul_automaton.h"
+#include "textui/input_state.h"
+
+namespace textui {
+
+constinit KeyboardState keyboard_state{};
+
+namespace {
+
+// Each poll of the blinking cursor waits this long, so a blink half of t ms is t / 10 polls.
+constexpr unsigned BLINK_POLL_MS = 10;
+
+struct CellPosition {
+    int column;
+    int y;
+};
+
+// The screen cell of the input cursor: the global text position, which the line input keeps
+// on its cursor. The text-output layer that owns that position is not linked in yet, so the
+// cell stays at the top left corner.
+CellPosition text_position() { return {0, 0}; }
+
+// Draws the cursor cell (one- or two-column character) at (column, y) in the current colours,
+// with reversed glyphs when highlighted, leaving the text position and the glyph effects as
+// they were. Without the text-output layer nothing reaches the screen yet.
+void draw_cell(int column, int y, const char* cell, bool highlighted) {
+    (void)column;
+    (void)y;
+    (void)cell;
+    (void)highlighted;
+}
+
+HotKeyHandler hot_handler_of(uint16_t key) {
+    for (int i = 0; i < HOT_KEY_SLOTS && keyboard_state.hot_keys[static_cast<size_t>(i)] != 0; ++i)
+        if (keyboard_state.hot_keys[static_cast<size_t>(i)] == key) return keyboard_state.hot_handlers[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+}  // namespace
+
+uint16_t read_key(int command) {
+    KeyboardState& k = keyboard_state;
+    if (command == KEY_SHIFT_FLAGS) return platform::bios_shift_flags();
+    if (command == KEY_TEST) return k.pushed_key != 0 || platform::bios_key_available() ? 1 : 0;
+    if (k.pushed_key != 0) {
+        const uint16_t key = k.pushed_key;
+        k.pushed_key = 0;
+        return key;
+    }
+    uint16_t key = platform::bios_read_key();
+    // The handler runs on top of whatever is waiting; the key still goes to the caller unless
+    // the handler pushed another one.
+    if (HotKeyHandler handler = hot_handler_of(key); handler != nullptr) {
+        handler();
+        if (k.pushed_key != 0) key = k.pushed_key;
+    }
+    k.pushed_key = 0;
+    return key;
+}
+
+int register_hot_key(uint16_t key, HotKeyHandler handler) {
+    KeyboardState& k = keyboard_state;
+    if (key == 0) return 0;
+    size_t slot = 0;
+    while (slot < k.hot_keys.size() && k.hot_keys[slot] != 0 && k.hot_keys[slot] != key) ++slot;
+    if (slot == k.hot_keys.size()) return 0;
+    k.hot_keys[slot] = key;
+    // A new key goes into the first free slot, so the slots after it are still free and the
+    // list stays ended; a key registered again keeps its slot and the keys after it.
+    k.hot_handlers[slot] = handler;
+    return 1;
+}
+
+void push_back_key(uint16_t key) { keyboard_state.pushed_key = key; }
+
+void note_cursor_cell(const char* text_at_cursor) {
+    std::array<char, 3>& cell = keyboard_state.cursor_cell;
+    cell = {' ', '\0', '\0'};
+    if (text_at_cursor == nullptr || text_at_cursor[0] == '\0') return;
+    cell[0] = text_at_cursor[0];
+    cell[1] = static_cast<unsigned char>(text_at_cursor[0]) >= 0x80 ? text_at_cursor[1] : '\0';
+}
+
+void show_cursor_cell(int column, int y, bool highlighted) {
+    draw_cell(column, y, keyboard_state.cursor_cell.data(), highlighted);
+}
+
+namespace {
+
+// Reads the key once one is waiting, with the shift flags that went with it: they are taken
+// while the key is still at the head of the buffer, since afterwards the flags belong to the
+// next key when several arrived at once.
+uint16_t take_key(uint8_t* shift_flags) {
+    if (shift_flags != nullptr) *shift_flags = static_cast<uint8_t>(read_key(KEY_SHIFT_FLAGS));
+    return read_key(KEY_READ);
+}
+
+uint16_t blink_until_key(unsigned period_ms, uint8_t* shift_flags) {
+    unsigned polls = period_ms / BLINK_POLL_MS;
+    if (polls == 0) polls = BLINK_DEFAULT_MS / BLINK_POLL_MS;
+    const CellPosition at = text_position();
+    for (;;) {
+        show_cursor_cell(at.column, at.y, true);
+        for (unsigned i = 0; i < polls; ++i) {
+            if (read_key(KEY_TEST) != 0) {
+                show_cursor_cell(at.column, at.y, false);
+                return take_key(shift_flags);
+            }
+            // A wait point: the headless key script releases its next key here.
+            platform::delay_ms(BLINK_POLL_MS);
+        }
+        show_cursor_cell(at.column, at.y, false);
+        for (unsigned i = 0; i < polls; ++i) {
+            if (read_key(KEY_TEST) != 0) return take_key(shift_flags);
+            platform::delay_ms(BLINK_POLL_MS);
+        }
+    }
+}
+
+}  // namespace
+
+uint16_t wait_key_blinking(unsigned period_ms) { return blink_until_key(period_ms, nullptr); }
+
+uint16_t read_composed_key() {
+    composition.started_code = 0;
+    uint8_t flags = 0;
+    const uint16_t key = blink_until_key(0, &flags);
+    return compose_key(composition, input_state.input_mode, key, flags);
+}
+
+}  // namespace textui
