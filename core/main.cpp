@@ -1,8 +1,37 @@
-// Entry of hanjadic: platform options first, then the program's own start sequence.
+// Entry of hanjadic: platform options and the key script first, then the program's own start
+// sequence.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "core/startup.h"
+#include "platform/frontend.h"
+#include "platform/key_script.h"
 #include "platform/options.h"
 #include "platform/process.h"
+
+namespace {
+
+// Loads and installs the --keys script; a script that cannot be read or has a bad line is
+// refused like a bad option.
+bool load_key_script(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "hanjadic: cannot read key script %s\n", path.c_str());
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    platform::KeyScript script = platform::parse_key_script(text);
+    if (script.error_line != 0) {
+        std::fprintf(stderr, "hanjadic: %s:%d: %s\n", path.c_str(), script.error_line, script.error.c_str());
+        return false;
+    }
+    platform::install_key_script(std::move(script.events));
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const platform::CommandLine cl = platform::parse_command_line(argc, argv);
@@ -16,5 +45,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::set_options(cl.options);
-    platform::exit_program(0);
+    if (!cl.options.keys_file.empty() && !load_key_script(cl.options.keys_file)) return platform::EXIT_BAD_OPTION;
+    platform::frontend_start();
+    core::run_program(cl.program_args);
 }

@@ -29,6 +29,9 @@ uint16_t bios_peek_key();
 // with an empty buffer, the current state.
 uint8_t bios_shift_flags();
 
+// Number of keys waiting in the buffer; unlike bios_key_available not a test for a key.
+int bios_keys_buffered();
+
 // For the key sources: put one key word into the buffer with the shift flags it was pressed
 // with. False when the buffer is full (the key is lost, as on a PC).
 bool bios_push_key(uint16_t key, uint8_t shift_flags);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "core/dict/hanja_tables_data.h"
 
@@ -44,6 +45,23 @@ inline const char* record_meaning1(const MeaningRecord& r) {
 }
 inline const char* record_meaning2(const MeaningRecord& r) {
     return reinterpret_cast<const char*>(r.bytes + RECORD_MEANING2);
+}
+
+// The text of a meaning field: up to its first NUL and never more than 19 bytes, also for a
+// field that has no NUL in the file.
+inline std::string_view meaning_field_text(const MeaningRecord& r, int offset) {
+    const char* text = reinterpret_cast<const char*>(r.bytes + offset);
+    size_t n = 0;
+    while (n < static_cast<size_t>(MEANING_TEXT_MAX) && text[n] != '\0') ++n;
+    return {text, n};
+}
+inline std::string_view record_meaning1_text(const MeaningRecord& r) { return meaning_field_text(r, RECORD_MEANING1); }
+inline std::string_view record_meaning2_text(const MeaningRecord& r) { return meaning_field_text(r, RECORD_MEANING2); }
+
+// Ends both meaning texts after at most 19 bytes, so that they can be used as C strings.
+inline void terminate_meanings(MeaningRecord& r) {
+    r.bytes[RECORD_MEANING1 + MEANING_TEXT_MAX] = 0;
+    r.bytes[RECORD_MEANING2 + MEANING_TEXT_MAX] = 0;
 }
 
 // Index file layout.

@@ -1,0 +1,134 @@
+// The start sequence of hanjadic: program directory, dictionary files, menus, Hanja glyph
+// source, graphics and the main loop; every failure before graphics prints one plain line and
+// ends the run with status 1.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/dict/index_file.h"
+#include "core/resources.h"
+#include "core/startup.h"
+#include "core/store.h"
+#include "platform/process.h"
+#include "platform/textmode.h"
+
+namespace core {
+namespace {
+
+struct StartupState {
+    std::string data_directory;
+    bool data_directory_set = false;
+    FontSourceChoice font_choice;
+};
+
+StartupState& state() {
+    static StartupState s;
+    return s;
+}
+
+[[noreturn]] void fail(const std::string& line) {
+    platform::text_print(line);
+    platform::exit_program(1);
+}
+
+// Reads a whole small file; false when it does not open.
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bytes.clear();
+    uint8_t chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(f);
+    return true;
+}
+
+// Strict decimal: digits only (an optional sign), saturating far beyond the largest capacity.
+bool parse_count(const std::string& text, long& value) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
+    long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        if (v < 1000000) v = v * 10 + (text[i] - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
+const std::string& data_directory() {
+    StartupState& s = state();
+    if (!s.data_directory_set) {
+        s.data_directory = platform::program_directory();
+        s.data_directory_set = true;
+    }
+    return s.data_directory;
+}
+
+void set_data_directory(std::string directory_with_slash) {
+    state().data_directory = std::move(directory_with_slash);
+    state().data_directory_set = true;
+}
+
+std::string make_data_path(std::string_view name) {
+    std::string path = data_directory();
+    path += name;
+    return path;
+}
+
+FontSourceChoice choose_font_source(const std::vector<std::string>& args) {
+    FontSourceChoice choice;
+    if (args.empty() || args[0] != "/c") return choice;
+    choice.kind = FontSourceKind::file_cache;
+    long value = 0;
+    if (args.size() == 2 && parse_count(args[1], value) && value >= 1)
+        choice.capacity = value >= MAX_GLYPH_CACHE ? MAX_GLYPH_CACHE : static_cast<int>(value);
+    return choice;
+}
+
+const FontSourceChoice& font_source_choice() { return state().font_choice; }
+void set_font_source_choice(const FontSourceChoice& choice) { state().font_choice = choice; }
+
+// Loads the radical font, the index file and the record cache and leaves the meaning file open;
+// any failure prints its line and ends the run with status 1.
+void open_dictionary_files() {
+    platform::text_print("\nReading Font File......");
+    if (!load_radical_glyphs(make_data_path("hbusu.fnt"))) fail("ERROR:\"hbusu.fnt\"file does not exist!!!\n");
+
+    std::vector<uint8_t> index_bytes;
+    const bool have_index = read_file(make_data_path("hanja.tbl"), index_bytes);
+    const bool have_meanings = open_meaning_file(make_data_path("hmean.dat"));
+    if (!have_index) fail("ERROR:Hanja Table File does not exist");
+    // The index is checked before anything is created, so that a run that cannot start
+    // leaves no new file behind.
+    const dict::IndexFileResult index = dict::parse_index_file(index_bytes);
+    if (!index.ok) fail("\nERROR:Hanja Table File is damaged (" + index.error + ")\n");
+
+    if (!have_meanings) {
+        platform::text_print("\"hmean.dat\" file does not exist, Creat new file(y/n)?");
+        const uint16_t key = platform::text_read_key();
+        const char answer = static_cast<char>(key & 0xFF);
+        if (answer != 'y' && answer != 'Y') platform::exit_program(1);
+        std::string reason;
+        if (!create_meaning_file(&reason)) fail("\nERROR:cannot create \"hmean.dat\": " + reason + "\n");
+    }
+
+    platform::text_print("\nReading Data file......");
+    fill_record_cache();
+    index_tables() = index.tables;
+}
+
+void run_program(const std::vector<std::string>& args) {
+    set_font_source_choice(choose_font_source(args));
+    open_dictionary_files();
+    if (!define_main_menus()) fail("ERROR:Memory Insufficient!!!");
+    install_hanja_font(make_data_path("hanja.fnt"), DEFAULT_GLYPH_CACHE);
+    start_graphics();
+    run_main_loop();
+}
+
+}  // namespace core

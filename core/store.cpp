@@ -1,0 +1,185 @@
+// The dictionary store: record cache over the meaning file, radical glyphs, index tables and
+// the 24-dot glyph cache.
+#include "core/store.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/dict/hanja_tables.h"
+#include "core/resources.h"
+#include "platform/textmode.h"
+
+namespace core {
+namespace {
+
+struct StoreState {
+    std::FILE* meaning_file = nullptr;
+    std::array<dict::MeaningRecord, RECORD_CACHE_SLOTS> slots{};
+    std::array<int, RECORD_CACHE_SLOTS> slot_index{};
+    int next_slot = 0;
+    dict::MeaningRecord empty_record{};
+    std::vector<uint8_t> radical_glyphs;
+    std::array<uint8_t, RADICAL_GLYPH_SIZE> blank_glyph{};
+    dict::IndexTables index{};
+    std::array<uint8_t, GLYPH24_SLOTS * GLYPH24_SIZE> glyph24{};
+    std::array<int, GLYPH24_SLOTS> glyph24_index{};
+    int glyph24_fill = 0;
+    int glyph24_next = 0;
+
+    StoreState() { slot_index.fill(-1); }
+};
+
+StoreState& state() {
+    static StoreState s;
+    return s;
+}
+
+// Reads one record at the file position; bytes past the end of a short file read as zero.
+void read_record(std::FILE* f, dict::MeaningRecord& record) {
+    std::memset(record.bytes, 0, sizeof record.bytes);
+    if (f) {
+        const size_t got = std::fread(record.bytes, 1, sizeof record.bytes, f);
+        if (got < sizeof record.bytes) std::clearerr(f);
+    }
+    dict::terminate_meanings(record);
+}
+
+bool seek_record(std::FILE* f, int index) {
+    return f && std::fseek(f, static_cast<long>(index) * dict::MEANING_RECORD_SIZE, SEEK_SET) == 0;
+}
+
+}  // namespace
+
+bool open_meaning_file(const std::string& path) {
+    StoreState& s = state();
+    if (s.meaning_file) std::fclose(s.meaning_file);
+    s.meaning_file = std::fopen(path.c_str(), "r+b");
+    return s.meaning_file != nullptr;
+}
+
+bool create_meaning_file(std::string* error) {
+    StoreState& s = state();
+    const std::string path = make_data_path("hmean.dat");
+    if (s.meaning_file) {
+        std::fclose(s.meaning_file);
+        s.meaning_file = nullptr;
+    }
+    auto fail = [&](std::FILE* f) {
+        const int err = errno;
+        if (f) std::fclose(f);
+        if (error) *error = std::strerror(err);
+        return false;
+    };
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return fail(nullptr);
+    platform::text_print("Creating New Data file...\n");
+    const std::vector<uint8_t> zeros(static_cast<size_t>(dict::MEANING_FILE_SIZE), 0);
+    if (std::fwrite(zeros.data(), 1, zeros.size(), f) != zeros.size() || std::fflush(f) != 0) return fail(f);
+    if (std::fclose(f) != 0) return fail(nullptr);
+    if (!open_meaning_file(path)) return fail(nullptr);
+    return true;
+}
+
+std::FILE* meaning_file() { return state().meaning_file; }
+
+void fill_record_cache() {
+    StoreState& s = state();
+    if (s.meaning_file) std::fseek(s.meaning_file, 0, SEEK_SET);
+    for (int i = 0; i < RECORD_CACHE_SLOTS; ++i) {
+        read_record(s.meaning_file, s.slots[static_cast<size_t>(i)]);
+        s.slot_index[static_cast<size_t>(i)] = i;
+    }
+    s.next_slot = 0;
+}
+
+dict::MeaningRecord* fetch_meaning_record(int index) {
+    StoreState& s = state();
+    if (index < 0 || index >= dict::HANJA_COUNT) {
+        s.empty_record = {};
+        return &s.empty_record;
+    }
+    for (int i = 0; i < RECORD_CACHE_SLOTS; ++i)
+        if (s.slot_index[static_cast<size_t>(i)] == index) return &s.slots[static_cast<size_t>(i)];
+    dict::MeaningRecord& slot = s.slots[static_cast<size_t>(s.next_slot)];
+    if (seek_record(s.meaning_file, index))
+        read_record(s.meaning_file, slot);
+    else
+        read_record(nullptr, slot);
+    s.slot_index[static_cast<size_t>(s.next_slot)] = index;
+    s.next_slot = (s.next_slot + 1) % RECORD_CACHE_SLOTS;
+    return &slot;
+}
+
+bool store_meaning_record(const char* code_text, const dict::MeaningRecord& record) {
+    StoreState& s = state();
+    const auto lead = static_cast<uint8_t>(code_text[0]);
+    const auto trail = static_cast<uint8_t>(code_text[1]);
+    const int index = dict::hanja_index_of(static_cast<uint16_t>(lead << 8 | trail));
+    const bool hanja_trail = (trail >= 0x31 && trail <= 0x7E) || (trail >= 0x91 && trail <= 0xFE);
+    if (lead < 0xE0 || !hanja_trail || index < 0 || index >= dict::HANJA_COUNT) return false;
+    for (int i = 0; i < RECORD_CACHE_SLOTS; ++i) {
+        dict::MeaningRecord& slot = s.slots[static_cast<size_t>(i)];
+        if (s.slot_index[static_cast<size_t>(i)] == index && &slot != &record) slot = record;
+    }
+    // Written through at once: an edit is on disk even if the program is killed afterwards.
+    return seek_record(s.meaning_file, index) &&
+           std::fwrite(record.bytes, 1, sizeof record.bytes, s.meaning_file) == sizeof record.bytes &&
+           std::fflush(s.meaning_file) == 0;
+}
+
+bool load_radical_glyphs(const std::string& path) {
+    StoreState& s = state();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    s.radical_glyphs.clear();
+    std::array<uint8_t, 4096> chunk;
+    size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0)
+        s.radical_glyphs.insert(s.radical_glyphs.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
+    std::fclose(f);
+    return true;
+}
+
+const uint8_t* radical_glyph(int radical) {
+    StoreState& s = state();
+    if (radical < 0 || radical >= dict::RADICAL_COUNT ||
+        static_cast<size_t>(radical + 1) * RADICAL_GLYPH_SIZE > s.radical_glyphs.size())
+        return s.blank_glyph.data();
+    return s.radical_glyphs.data() + static_cast<size_t>(radical) * RADICAL_GLYPH_SIZE;
+}
+
+std::span<const uint8_t> radical_glyphs() { return state().radical_glyphs; }
+
+dict::IndexTables& index_tables() { return state().index; }
+
+const uint8_t* fetch_hanja24_glyph(int index) {
+    StoreState& s = state();
+    if (index < 0 || index >= dict::HANJA_COUNT) return nullptr;
+    for (int i = 0; i < s.glyph24_fill; ++i)
+        if (s.glyph24_index[static_cast<size_t>(i)] == index)
+            return s.glyph24.data() + static_cast<size_t>(i) * GLYPH24_SIZE;
+    // The font is opened for each miss and closed again: it is read one glyph at a time.
+    std::FILE* f = std::fopen(make_data_path("HANJA24.FNT").c_str(), "rb");
+    if (!f) return nullptr;
+    uint8_t* slot = s.glyph24.data() + static_cast<size_t>(s.glyph24_next) * GLYPH24_SIZE;
+    std::array<uint8_t, GLYPH24_SIZE> glyph;
+    const bool whole = std::fseek(f, static_cast<long>(index) * GLYPH24_SIZE, SEEK_SET) == 0 &&
+                       std::fread(glyph.data(), 1, glyph.size(), f) == glyph.size();
+    std::fclose(f);
+    if (!whole) return nullptr;
+    std::memcpy(slot, glyph.data(), glyph.size());
+    s.glyph24_index[static_cast<size_t>(s.glyph24_next)] = index;
+    s.glyph24_next = (s.glyph24_next + 1) % GLYPH24_SLOTS;
+    if (s.glyph24_fill < GLYPH24_SLOTS) ++s.glyph24_fill;
+    return slot;
+}
+
+void store_reset() {
+    StoreState& s = state();
+    if (s.meaning_file) std::fclose(s.meaning_file);
+    s = StoreState{};
+}
+
+}  // namespace core

@@ -1,0 +1,171 @@
+// The BIOS keyboard buffer and shift flags, and the key script runner that feeds it at the
+// program's wait points (a blocking read or a delay).
+#include "platform/keyboard.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "platform/frontend.h"
+#include "platform/key_script.h"
+#include "platform/options.h"
+#include "platform/process.h"
+#include "platform/wait_point.h"
+
+namespace platform {
+namespace {
+
+struct KeyboardState {
+    std::array<ScriptKey, KEY_BUFFER_CAPACITY> ring{};
+    int head = 0, count = 0;
+    uint8_t flags = 0;  // the current state, reported when the buffer is empty
+    std::vector<ScriptEvent> script;
+    size_t next_event = 0;
+    unsigned wait_left = 0;  // of the script's wait at next_event, once it has begun
+    bool wait_begun = false;
+    // Set by a test for a key that found none: a delay right after it is a poll for a key.
+    bool polled_empty = false;
+};
+
+KeyboardState& state() {
+    static KeyboardState s;
+    return s;
+}
+
+bool headless() { return options().headless; }
+
+void pass_time(unsigned ms) {
+    if (headless())
+        advance_virtual_clock(ms);
+    else
+        pass_real_time(ms);
+}
+
+[[noreturn]] void script_ended() {
+    std::fputs("key script ended\n", stderr);
+    exit_program(2);
+}
+
+// Runs script events in order until one press (or burst) is in the buffer. budget is the
+// time of the delay that is waiting; nullptr for a blocking read, where a script wait lets
+// its whole time pass at once. False when no key was released.
+bool run_script(unsigned* budget) {
+    KeyboardState& s = state();
+    while (s.next_event < s.script.size()) {
+        const ScriptEvent& event = s.script[s.next_event];
+        switch (event.kind) {
+            case ScriptEventKind::shot:
+                if (!frontend_write_shot(event.shot_file))
+                    std::fprintf(stderr, "hanjadic: cannot write shot %s (key script line %d)\n",
+                                 event.shot_file.c_str(), event.line);
+                ++s.next_event;
+                break;
+            case ScriptEventKind::caps:
+                s.flags = static_cast<uint8_t>(event.caps_on ? s.flags | SHIFT_CAPS_LOCK : s.flags & ~SHIFT_CAPS_LOCK);
+                ++s.next_event;
+                break;
+            case ScriptEventKind::wait: {
+                if (!s.wait_begun) {
+                    s.wait_left = event.wait_ms;
+                    s.wait_begun = true;
+                }
+                const unsigned take = budget ? std::min(s.wait_left, *budget) : s.wait_left;
+                pass_time(take);
+                s.wait_left -= take;
+                if (budget) *budget -= take;
+                if (s.wait_left > 0) return false;
+                s.wait_begun = false;
+                ++s.next_event;
+                break;
+            }
+            case ScriptEventKind::press:
+            case ScriptEventKind::burst:
+                for (const ScriptKey& k : event.keys) bios_push_key(k.key, k.shift_flags);
+                ++s.next_event;
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void install_key_script(std::vector<ScriptEvent> events) {
+    KeyboardState& s = state();
+    s.script = std::move(events);
+    s.next_event = 0;
+    s.wait_begun = false;
+    s.wait_left = 0;
+}
+
+bool key_script_has_presses() {
+    const KeyboardState& s = state();
+    for (size_t i = s.next_event; i < s.script.size(); ++i)
+        if (s.script[i].kind == ScriptEventKind::press || s.script[i].kind == ScriptEventKind::burst) return true;
+    return false;
+}
+
+bool key_script_exhausted() { return state().next_event >= state().script.size(); }
+
+void delay_wait_point(unsigned ms) {
+    KeyboardState& s = state();
+    // A program that tests for a key, finds none and waits is waiting for a key: headless
+    // with nothing left in the script, no key can ever come, so the run ends here.
+    if (headless() && s.polled_empty && s.count == 0 && key_script_exhausted()) script_ended();
+    s.polled_empty = false;
+    unsigned budget = ms;
+    if (s.count == 0) run_script(&budget);
+    pass_time(budget);
+}
+
+uint16_t bios_read_key() {
+    KeyboardState& s = state();
+    s.polled_empty = false;
+    if (s.count == 0) {
+        if (!run_script(nullptr)) {
+            if (headless()) script_ended();
+            while (s.count == 0) pass_real_time(16);
+        }
+    }
+    if (!headless()) frontend_service(0);
+    const ScriptKey k = s.ring[static_cast<size_t>(s.head)];
+    s.head = (s.head + 1) % KEY_BUFFER_CAPACITY;
+    --s.count;
+    // The keys held with this press stay the current state until the next one.
+    s.flags = k.shift_flags;
+    return k.key;
+}
+
+bool bios_key_available() {
+    KeyboardState& s = state();
+    if (s.count == 0) s.polled_empty = true;
+    return s.count > 0;
+}
+
+int bios_keys_buffered() { return state().count; }
+
+uint16_t bios_peek_key() {
+    const KeyboardState& s = state();
+    return s.count > 0 ? s.ring[static_cast<size_t>(s.head)].key : 0;
+}
+
+uint8_t bios_shift_flags() {
+    const KeyboardState& s = state();
+    return s.count > 0 ? s.ring[static_cast<size_t>(s.head)].shift_flags : s.flags;
+}
+
+bool bios_push_key(uint16_t key, uint8_t shift_flags) {
+    KeyboardState& s = state();
+    if (s.count == KEY_BUFFER_CAPACITY) return false;
+    s.ring[static_cast<size_t>((s.head + s.count) % KEY_BUFFER_CAPACITY)] = {key, shift_flags};
+    ++s.count;
+    return true;
+}
+
+void bios_set_shift_flags(uint8_t flags) { state().flags = flags; }
+
+void keyboard_reset() { state() = KeyboardState{}; }
+
+}  // namespace platform
