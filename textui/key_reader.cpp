@@ -4,8 +4,10 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "screen/char_draw.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
+#include "textui/text_output.h"
 
 namespace textui {
 
@@ -15,26 +17,6 @@ namespace {
 
 // Each poll of the blinking cursor waits this long, so a blink half of t ms is t / 10 polls.
 constexpr unsigned BLINK_POLL_MS = 10;
-
-struct CellPosition {
-    int column;
-    int y;
-};
-
-// The screen cell of the input cursor: the global text position, which the line input keeps
-// on its cursor. The text-output layer that owns that position is not linked in yet, so the
-// cell stays at the top left corner.
-CellPosition text_position() { return {0, 0}; }
-
-// Draws the cursor cell (one- or two-column character) at (column, y) in the current colours,
-// with reversed glyphs when highlighted, leaving the text position and the glyph effects as
-// they were. Without the text-output layer nothing reaches the screen yet.
-void draw_cell(int column, int y, const char* cell, bool highlighted) {
-    (void)column;
-    (void)y;
-    (void)cell;
-    (void)highlighted;
-}
 
 HotKeyHandler hot_handler_of(uint16_t key) {
     for (int i = 0; i < HOT_KEY_SLOTS && keyboard_state.hot_keys[static_cast<size_t>(i)] != 0; ++i)
@@ -88,7 +70,12 @@ void note_cursor_cell(const char* text_at_cursor) {
 }
 
 void show_cursor_cell(int column, int y, bool highlighted) {
-    draw_cell(column, y, keyboard_state.cursor_cell.data(), highlighted);
+    // The caller's effects stay, with reverse flipped, so a highlighted cursor also shows on
+    // reversed text; the one-level memory of set_glyph_effects is left to its owner.
+    const uint8_t effects = screen::glyph_effects();
+    if (highlighted) screen::replace_glyph_effects(static_cast<uint8_t>(effects ^ screen::EFFECT_REVERSE));
+    put_text_at(column, y, keyboard_state.cursor_cell.data());
+    screen::replace_glyph_effects(effects);
 }
 
 namespace {
@@ -104,18 +91,19 @@ uint16_t take_key(uint8_t* shift_flags) {
 uint16_t blink_until_key(unsigned period_ms, uint8_t* shift_flags) {
     unsigned polls = period_ms / BLINK_POLL_MS;
     if (polls == 0) polls = BLINK_DEFAULT_MS / BLINK_POLL_MS;
-    const CellPosition at = text_position();
+    // The cursor cell is where the text position stands now (the line input keeps it there).
+    const screen::TextPosition at = screen::text_position();
     for (;;) {
-        show_cursor_cell(at.column, at.y, true);
+        show_cursor_cell(at.text_column, at.text_y, true);
         for (unsigned i = 0; i < polls; ++i) {
             if (read_key(KEY_TEST) != 0) {
-                show_cursor_cell(at.column, at.y, false);
+                show_cursor_cell(at.text_column, at.text_y, false);
                 return take_key(shift_flags);
             }
             // A wait point: the headless key script releases its next key here.
             platform::delay_ms(BLINK_POLL_MS);
         }
-        show_cursor_cell(at.column, at.y, false);
+        show_cursor_cell(at.text_column, at.text_y, false);
         for (unsigned i = 0; i < polls; ++i) {
             if (read_key(KEY_TEST) != 0) return take_key(shift_flags);
             platform::delay_ms(BLINK_POLL_MS);
