@@ -1,0 +1,306 @@
+// The start sequence as a user meets it: the real hanjadic copied into small fixture
+// directories, each missing or spoiling one data file, with the lines it prints and its status.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/dict/meaning_record.h"
+#include "core/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFontLine = "\nReading Font File......";
+const std::string kDataLine = "\nReading Data file......";
+const std::string kPrompt = "\"hmean.dat\" file does not exist, Creat new file(y/n)?";
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void put16(std::vector<uint8_t>& b, size_t offset, int v) {
+    b[offset] = static_cast<uint8_t>(v & 0xFF);
+    b[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+// A sound index: every Hanja in radical group 0 and stroke group 0, both lists 0..4887.
+std::vector<uint8_t> valid_index() {
+    std::vector<uint8_t> b(dict::INDEX_FILE_SIZE, 0);
+    put16(b, 2, dict::HANJA_COUNT);    // radical group 0 = (0, 4888)
+    put16(b, 946, dict::HANJA_COUNT);  // stroke group 0 = (0, 4888)
+    for (int i = 0; i < dict::HANJA_COUNT; ++i) {
+        put16(b, 1076 + 2 * static_cast<size_t>(i), i);
+        put16(b, 10852 + 2 * static_cast<size_t>(i), i);
+    }
+    return b;
+}
+
+struct Files {
+    bool hbusu = true, tbl = true, hmean = true;
+};
+
+// A fresh directory holding a copy of the real program and the chosen data files.
+fs::path make_fixture(const std::string& name, Files files, const fs::path& parent = fs::path(HJ_TEST_TMP) / "startup") {
+    const fs::path dir = parent / name;
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(HJ_PROGRAM_DIR) / "hanjadic", dir / "hanjadic");
+    if (files.hbusu) write_bytes(dir / "hbusu.fnt", std::vector<uint8_t>(7552, 0));
+    if (files.tbl) write_bytes(dir / "hanja.tbl", valid_index());
+    if (files.hmean) write_bytes(dir / "hmean.dat", std::vector<uint8_t>(dict::MEANING_FILE_SIZE, 0));
+    return dir;
+}
+
+fs::path write_keys(const fs::path& dir, const std::string& script) {
+    const fs::path p = dir / "keys.txt";
+    std::ofstream(p) << script;
+    return p;
+}
+
+std::string quote(const std::string& s) { return "'" + s + "'"; }
+
+// Runs a shell command line with no terminal on standard input, from the given directory.
+RunResult run_command(const fs::path& cwd, const std::string& command_line) {
+    const fs::path out = fs::path(HJ_TEST_TMP) / ("run_" + std::to_string(getpid()) + ".out");
+    const fs::path err = fs::path(HJ_TEST_TMP) / ("run_" + std::to_string(getpid()) + ".err");
+    const std::string command = "cd " + quote(cwd.string()) + " && " + command_line + " >" +
+                                quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_text(out);
+    r.err = read_text(err);
+    return r;
+}
+
+RunResult run(const fs::path& cwd, const std::string& program, const std::string& args) {
+    return run_command(cwd, quote(program) + " " + args);
+}
+
+// A run that gets through loading; --video=none ends it right after, with status 0, whatever
+// the later start-up steps do.
+const std::string kQuietRun = "--headless --video=none";
+
+bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+TEST(Startup, MissingFilesPrintTheirLineAndEndWithStatusOne) {
+    struct Case {
+        const char* name;
+        Files files;
+        std::string expected_out;
+    };
+    const Case cases[] = {
+        {"no_hbusu", {false, true, true}, kFontLine + "ERROR:\"hbusu.fnt\"file does not exist!!!\n"},
+        {"no_tbl", {true, false, true}, kFontLine + "ERROR:Hanja Table File does not exist"},
+        // Only the index error: the meaning file question is never asked.
+        {"no_tbl_no_hmean", {true, false, false}, kFontLine + "ERROR:Hanja Table File does not exist"},
+        {"nothing", {false, false, false}, kFontLine + "ERROR:\"hbusu.fnt\"file does not exist!!!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = make_fixture(c.name, c.files);
+        const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.expected_out);
+        EXPECT_EQ(fs::exists(dir / "hmean.dat"), c.files.hmean);
+    }
+}
+
+TEST(Startup, MissingMeaningFileIsCreatedOnlyForYes) {
+    struct Case {
+        const char* key;
+        bool created;
+    };
+    for (const Case c : {Case{"y", true}, Case{"Y", true}, Case{"n", false}, Case{"Enter", false}}) {
+        SCOPED_TRACE(c.key);
+        const fs::path dir = make_fixture(std::string("answer_") + c.key, {true, true, false});
+        const fs::path keys = write_keys(dir, std::string("key ") + c.key + "\n");
+        const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=" + keys.string());
+        if (c.created) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(starts_with(r.out, kFontLine + kPrompt + "Creating New Data file...\n" + kDataLine)) << r.out;
+            const std::string data = read_text(dir / "hmean.dat");
+            EXPECT_EQ(data.size(), static_cast<size_t>(dict::MEANING_FILE_SIZE));
+            EXPECT_EQ(data.find_first_not_of('\0'), std::string::npos);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, kFontLine + kPrompt);
+            EXPECT_FALSE(fs::exists(dir / "hmean.dat"));
+        }
+    }
+}
+
+TEST(Startup, QuestionWithoutAnyKeyEndsTheHeadlessRunWithStatusTwo) {
+    const fs::path dir = make_fixture("no_answer", {true, true, false});
+    const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, kFontLine + kPrompt);
+    EXPECT_EQ(r.err, "key script ended\n");
+}
+
+TEST(Startup, MeaningFileThatCannotBeCreatedEndsWithStatusOne) {
+    // A directory in the way makes creation fail for every user, root included.
+    const fs::path blocked = make_fixture("create_blocked", {true, true, false});
+    fs::create_directory(blocked / "hmean.dat");
+    std::vector<fs::path> dirs = {blocked};
+    // A read-only directory stops creation only for users other than root.
+    if (geteuid() != 0) {
+        const fs::path ro = make_fixture("create_read_only", {true, true, false});
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+        dirs.push_back(ro);
+    }
+    for (const fs::path& dir : dirs) {
+        SCOPED_TRACE(dir.string());
+        const fs::path keys = write_keys(fs::path(HJ_TEST_TMP) / "startup", "key y\n");
+        const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=" + keys.string());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(starts_with(r.out, kFontLine + kPrompt + "\nERROR:cannot create \"hmean.dat\": ")) << r.out;
+        EXPECT_EQ(r.out.find(kDataLine), std::string::npos);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+TEST(Startup, DamagedIndexFileIsRefusedBeforeAnythingIsCreated) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<uint8_t> group_outside = valid_index();
+    put16(group_outside, 4 * 5, 4880);      // radical group 5 = (4880, 9): one past the list
+    put16(group_outside, 4 * 5 + 2, 9);
+    std::vector<uint8_t> negative = valid_index();
+    put16(negative, 944 + 4 * 3 + 2, -1);   // stroke group 3 has count -1
+    std::vector<uint8_t> bad_entry = valid_index();
+    put16(bad_entry, 10852 + 2 * 100, 4888);  // stroke order list entry 100
+    const Case cases[] = {
+        {"short", std::vector<uint8_t>(100, 0), "size 100 bytes instead of 30404"},
+        {"long", std::vector<uint8_t>(30405, 0), "size 30405 bytes instead of 30404"},
+        {"group_outside", group_outside, "radical group 5 lies outside the order list"},
+        {"negative_count", negative, "stroke group 3 has a negative count"},
+        {"bad_entry", bad_entry, "stroke order list entry 100 is not a Hanja index"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = make_fixture(std::string("tbl_") + c.name, {true, true, false});
+        write_bytes(dir / "hanja.tbl", c.bytes);
+        const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, kFontLine + "\nERROR:Hanja Table File is damaged (" + c.reason + ")\n");
+        EXPECT_FALSE(fs::exists(dir / "hmean.dat"));
+    }
+}
+
+TEST(Startup, DataFilesAreFoundInTheProgramDirectoryHoweverItIsStarted) {
+    // A directory path far longer than any fixed buffer would hold.
+    fs::path deep = fs::path(HJ_TEST_TMP) / "startup";
+    for (int i = 0; i < 6; ++i) deep /= std::string(60, static_cast<char>('a' + i));
+    const fs::path dir = make_fixture("long_directory", {}, deep);
+    ASSERT_GT(dir.string().size(), 360u);
+    const fs::path elsewhere = fs::path(HJ_TEST_TMP) / "startup" / "elsewhere";
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    fs::create_symlink(dir / "hanjadic", elsewhere / "linked");
+
+    struct Case {
+        const char* how;
+        fs::path cwd;
+        std::string program;
+    };
+    const Case cases[] = {
+        {"from its own directory", dir, "./hanjadic"},
+        {"from another directory", elsewhere, quote((dir / "hanjadic").string())},
+        {"through a symlink", elsewhere, "./linked"},
+        {"through the search path", elsewhere, "PATH=" + quote(dir.string()) + " hanjadic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const RunResult r = run_command(c.cwd, c.program + " " + kQuietRun);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_TRUE(starts_with(r.out, kFontLine + kDataLine)) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(elsewhere / "hmean.dat"));
+}
+
+TEST(Startup, BadKeyScriptIsRefusedLikeABadOption) {
+    const fs::path dir = make_fixture("bad_script", {});
+    const fs::path keys = write_keys(dir, "# fine\nkey Enter\nkey NoSuchKey\n");
+    struct Case {
+        std::string args;
+        std::string err_part;
+    };
+    const Case cases[] = {
+        {"--headless --keys=" + keys.string(), ":3: unknown key name 'NoSuchKey'"},
+        {"--headless --keys=" + (dir / "missing.txt").string(), "cannot read key script"},
+        {"--no-such-option", "unknown option --no-such-option"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = run(dir, "./hanjadic", c.args);
+        EXPECT_EQ(r.status, 64);
+        EXPECT_NE(r.err.find(c.err_part), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(StartupOptions, SlashCChoosesTheFileCacheAndItsCapacity) {
+    using core::FontSourceKind;
+    struct Case {
+        std::vector<std::string> args;
+        FontSourceKind kind;
+        int capacity;
+    };
+    const Case cases[] = {
+        {{}, FontSourceKind::ems_preferred, 250},
+        {{"/C"}, FontSourceKind::ems_preferred, 250},
+        {{"/C", "500"}, FontSourceKind::ems_preferred, 250},
+        {{"500"}, FontSourceKind::ems_preferred, 250},
+        {{"/c"}, FontSourceKind::file_cache, 250},
+        {{"/c", "500"}, FontSourceKind::file_cache, 500},
+        {{"/c", "1"}, FontSourceKind::file_cache, 1},
+        {{"/c", "1999"}, FontSourceKind::file_cache, 1999},
+        {{"/c", "2000"}, FontSourceKind::file_cache, 2000},
+        {{"/c", "3000"}, FontSourceKind::file_cache, 2000},
+        {{"/c", "99999999999999999999"}, FontSourceKind::file_cache, 2000},
+        {{"/c", "0"}, FontSourceKind::file_cache, 250},
+        {{"/c", "-5"}, FontSourceKind::file_cache, 250},
+        {{"/c", "abc"}, FontSourceKind::file_cache, 250},
+        {{"/c", "12abc"}, FontSourceKind::file_cache, 250},
+        {{"/c", ""}, FontSourceKind::file_cache, 250},
+        {{"/c", "500", "x"}, FontSourceKind::file_cache, 250},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "]";
+        SCOPED_TRACE(shown);
+        const core::FontSourceChoice choice = core::choose_font_source(c.args);
+        EXPECT_EQ(choice.kind, c.kind);
+        EXPECT_EQ(choice.capacity, c.capacity);
+    }
+}
+
+}  // namespace
