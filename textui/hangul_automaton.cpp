@@ -192,38 +192,42 @@ uint16_t compose(Composition& c, const Layout& layout, bool three_set, uint16_t 
         undo(c);
         return c.composed_code;
 
-    case KeyClass::initial:
+    case KeyClass::initial: {
+        // 2-beolsik places the consonant as a final when the syllable has a vowel.
+        const int as_final = three_set ? 0 : final_of(v);
+        const int compound = combine(compound_finals, f.final, as_final);
         if (state == COMPOSE_NONE) {
             set_initial(c, v);
             c.compose_state = COMPOSE_INITIAL;
         } else if (state == COMPOSE_INITIAL && f.initial == v && doubles(v)) {
             set_initial(c, v + 1);
-        } else if (state == COMPOSE_VOWEL && !three_set && final_of(v) != 0) {
-            set_final(c, final_of(v));
+        } else if (state == COMPOSE_VOWEL && as_final != 0) {
+            set_final(c, as_final);
             c.compose_state = COMPOSE_FINAL;
-        } else if (int compound = 0; state == COMPOSE_FINAL && !three_set &&
-                                     (compound = combine(compound_finals, f.final, final_of(v))) != 0) {
+        } else if (state == COMPOSE_FINAL && compound != 0) {
             set_final(c, compound);
         } else {
             start_syllable(c, v, FILL_MEDIAL, FILL_FINAL, COMPOSE_INITIAL);
         }
         break;
+    }
 
-    case KeyClass::vowel:
+    case KeyClass::vowel: {
+        const int compound = combine(compound_vowels, f.medial, v);
+        const Split split = f.final >= 0 && f.final < static_cast<int>(final_split.size())
+                                ? final_split[static_cast<size_t>(f.final)]
+                                : Split{0, 0};
         if (state == COMPOSE_NONE || state == COMPOSE_INITIAL) {
             set_medial(c, v);
             c.compose_state = COMPOSE_VOWEL;
-        } else if (int compound = 0; state == COMPOSE_VOWEL &&
-                                     (compound = combine(compound_vowels, f.medial, v)) != 0) {
+        } else if (state == COMPOSE_VOWEL && compound != 0) {
             set_medial(c, compound);
-        } else if (state == COMPOSE_FINAL && !three_set && f.final < static_cast<int>(final_split.size()) &&
-                   final_split[static_cast<size_t>(f.final)].initial != 0) {
+        } else if (state == COMPOSE_FINAL && !three_set && split.initial != 0) {
             // 2-beolsik: the final (or the second part of a compound final) moves on to
-            // become the initial of the new syllable.
-            const Split s = final_split[static_cast<size_t>(f.final)];
-            const uint16_t completed = with_field(before, 0, s.final_);
+            // become the initial of the new syllable, which is recorded as two keystrokes.
+            const uint16_t completed = with_field(before, 0, split.final_);
             clear_stack(c);
-            start_syllable(c, s.initial, FILL_MEDIAL, FILL_FINAL, COMPOSE_INITIAL);
+            start_syllable(c, split.initial, FILL_MEDIAL, FILL_FINAL, COMPOSE_INITIAL);
             push(c);
             set_medial(c, v);
             c.compose_state = COMPOSE_VOWEL;
@@ -234,18 +238,20 @@ uint16_t compose(Composition& c, const Layout& layout, bool three_set, uint16_t 
             start_syllable(c, FILL_INITIAL, v, FILL_FINAL, COMPOSE_VOWEL);
         }
         break;
+    }
 
-    case KeyClass::final_:
+    case KeyClass::final_: {
+        const int compound = combine(compound_finals, f.final, v);
         if (state == COMPOSE_NONE || state == COMPOSE_VOWEL) {
             set_final(c, v);
             c.compose_state = COMPOSE_FINAL;
-        } else if (int compound = 0; state == COMPOSE_FINAL &&
-                                     (compound = combine(compound_finals, f.final, v)) != 0) {
+        } else if (state == COMPOSE_FINAL && compound != 0) {
             set_final(c, compound);
         } else {
             start_syllable(c, FILL_INITIAL, FILL_MEDIAL, v, COMPOSE_FINAL);
         }
         break;
+    }
     }
 
     if (c.started_code != 0) {

@@ -19,8 +19,9 @@ namespace {
 constexpr unsigned BLINK_POLL_MS = 10;
 
 HotKeyHandler hot_handler_of(uint16_t key) {
-    for (int i = 0; i < HOT_KEY_SLOTS && keyboard_state.hot_keys[static_cast<size_t>(i)] != 0; ++i)
-        if (keyboard_state.hot_keys[static_cast<size_t>(i)] == key) return keyboard_state.hot_handlers[static_cast<size_t>(i)];
+    const KeyboardState& k = keyboard_state;
+    for (size_t i = 0; i < k.hot_keys.size() && k.hot_keys[i] != 0; ++i)
+        if (k.hot_keys[i] == key) return k.hot_handlers[i];
     return nullptr;
 }
 
