@@ -1,0 +1,226 @@
+// The dictionary store over small files: record cache hits, misses and round-robin eviction,
+// write-through of stored records, the 24-dot glyph cache and the radical glyphs.
+#include "core/store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/dict/hanja_tables.h"
+#include "core/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Record i of the fixture carries i in its radical field, so every read shows where it came from.
+std::vector<uint8_t> numbered_meaning_file() {
+    std::vector<uint8_t> b(static_cast<size_t>(dict::MEANING_FILE_SIZE), 0);
+    for (int i = 0; i < dict::HANJA_COUNT; ++i) {
+        const size_t at = static_cast<size_t>(i) * dict::MEANING_RECORD_SIZE;
+        b[at] = static_cast<uint8_t>(i & 0xFF);
+        b[at + 1] = static_cast<uint8_t>(i >> 8);
+    }
+    return b;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        core::store_reset();
+        dir = fs::path(HJ_TEST_TMP) / "store" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        core::set_data_directory(dir.string() + "/");
+    }
+    void TearDown() override { core::store_reset(); }
+
+    void open_numbered() {
+        write_bytes(dir / "hmean.dat", numbered_meaning_file());
+        ASSERT_TRUE(core::open_meaning_file(core::make_data_path("hmean.dat")));
+        core::fill_record_cache();
+    }
+    // Changes record i in the file behind the cache's back, to tell a hit from a read.
+    void poke_file(int index, int radical) {
+        std::fstream f(dir / "hmean.dat", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(index) * dict::MEANING_RECORD_SIZE);
+        const char bytes[2] = {static_cast<char>(radical & 0xFF), static_cast<char>(radical >> 8)};
+        f.write(bytes, 2);
+    }
+};
+
+TEST_F(StoreTest, StartupFillHoldsTheFirstFiftyRecords) {
+    open_numbered();
+    for (int i : {0, 1, 49}) {
+        poke_file(i, 999);
+        EXPECT_EQ(dict::record_radical(*core::fetch_meaning_record(i)), i) << "record " << i << " was read again";
+    }
+}
+
+TEST_F(StoreTest, MissesReplaceSlotsRoundRobinAndHitsKeepTheOrder) {
+    open_numbered();
+    // A hit on record 0 does not save it: replacement follows misses only.
+    core::fetch_meaning_record(0);
+    dict::MeaningRecord* first_miss = core::fetch_meaning_record(100);
+    EXPECT_EQ(dict::record_radical(*first_miss), 100);
+    // Record 0 (slot 0) is gone; record 1 (slot 1) is still cached.
+    poke_file(0, 777);
+    poke_file(1, 778);
+    EXPECT_EQ(dict::record_radical(*core::fetch_meaning_record(1)), 1);
+    EXPECT_EQ(dict::record_radical(*core::fetch_meaning_record(0)), 777);  // miss: into slot 1
+    EXPECT_EQ(dict::record_radical(*core::fetch_meaning_record(1)), 778);  // evicted, read again
+    // The address of record 100 stays valid and keeps showing it until 50 misses later.
+    for (int i = 0; i < 47; ++i) core::fetch_meaning_record(200 + i);
+    EXPECT_EQ(dict::record_radical(*first_miss), 100);
+    core::fetch_meaning_record(300);
+    EXPECT_EQ(dict::record_radical(*first_miss), 300);
+}
+
+TEST_F(StoreTest, StoredRecordIsWrittenThroughAndSeenByTheCache) {
+    open_numbered();
+    struct Case {
+        int index;
+        bool cached;
+    };
+    for (const Case c : {Case{7, true}, Case{4887, false}}) {
+        SCOPED_TRACE(c.index);
+        dict::MeaningRecord changed{};
+        dict::set_record_field(changed, dict::RECORD_RADICAL, 42);
+        dict::set_record_field(changed, dict::RECORD_TOTAL_STROKES, 9);
+        std::strcpy(dict::record_meaning1(changed), "abc");
+        ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(c.index), changed));
+        // On disk at once, without closing or flushing the store.
+        const std::vector<uint8_t> disk = read_bytes(dir / "hmean.dat");
+        ASSERT_EQ(disk.size(), static_cast<size_t>(dict::MEANING_FILE_SIZE));
+        EXPECT_EQ(std::memcmp(disk.data() + static_cast<size_t>(c.index) * dict::MEANING_RECORD_SIZE, changed.bytes,
+                              dict::MEANING_RECORD_SIZE),
+                  0);
+        poke_file(c.index, 555);
+        const dict::MeaningRecord* fetched = core::fetch_meaning_record(c.index);
+        EXPECT_EQ(dict::record_radical(*fetched), c.cached ? 42 : 555);
+    }
+    // Editing through the cached address and storing that same record.
+    dict::MeaningRecord* slot = core::fetch_meaning_record(3);
+    dict::set_record_field(*slot, dict::RECORD_STROKES, 12);
+    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(3), *slot));
+    EXPECT_EQ(read_bytes(dir / "hmean.dat")[3 * dict::MEANING_RECORD_SIZE + dict::RECORD_STROKES], 12);
+}
+
+TEST_F(StoreTest, StoreRefusesCodesThatAreNoHanja) {
+    open_numbered();
+    const dict::MeaningRecord r{};
+    for (const char* code : {"\x88\x61", "AB", "\xE0\x80", "\xFA\x31"}) EXPECT_FALSE(core::store_meaning_record(code, r));
+    EXPECT_EQ(read_bytes(dir / "hmean.dat"), numbered_meaning_file());
+}
+
+TEST_F(StoreTest, MeaningTextsAreAtMostNineteenBytes) {
+    std::vector<uint8_t> file(static_cast<size_t>(dict::MEANING_FILE_SIZE), 0);
+    // Record 0 with both meaning fields full to the last byte, no NUL anywhere.
+    std::fill(file.begin() + dict::RECORD_MEANING1, file.begin() + dict::MEANING_RECORD_SIZE, 'x');
+    write_bytes(dir / "hmean.dat", file);
+    ASSERT_TRUE(core::open_meaning_file(core::make_data_path("hmean.dat")));
+    core::fill_record_cache();
+    const dict::MeaningRecord& r = *core::fetch_meaning_record(0);
+    EXPECT_EQ(dict::record_meaning1_text(r), std::string(19, 'x'));
+    EXPECT_EQ(dict::record_meaning2_text(r), std::string(19, 'x'));
+    EXPECT_EQ(std::strlen(dict::record_meaning1(r)), 19u);
+    EXPECT_EQ(std::strlen(dict::record_meaning2(r)), 19u);
+}
+
+TEST_F(StoreTest, ShortMeaningFileReadsZerosPastItsEnd) {
+    std::vector<uint8_t> file = numbered_meaning_file();
+    file.resize(10 * dict::MEANING_RECORD_SIZE + 5);
+    write_bytes(dir / "hmean.dat", file);
+    ASSERT_TRUE(core::open_meaning_file(core::make_data_path("hmean.dat")));
+    core::fill_record_cache();
+    EXPECT_EQ(dict::record_radical(*core::fetch_meaning_record(9)), 9);
+    EXPECT_EQ(dict::record_radical(*core::fetch_meaning_record(10)), 10);  // the 5 bytes that are there
+    EXPECT_EQ(dict::record_strokes(*core::fetch_meaning_record(10)), 0);
+    EXPECT_EQ(dict::record_radical(*core::fetch_meaning_record(3000)), 0);
+}
+
+TEST_F(StoreTest, CreatedMeaningFileIsEmptyRecordsAndBecomesTheMeaningFile) {
+    std::string error;
+    ASSERT_TRUE(core::create_meaning_file(&error)) << error;
+    EXPECT_EQ(read_bytes(dir / "hmean.dat"), std::vector<uint8_t>(static_cast<size_t>(dict::MEANING_FILE_SIZE), 0));
+    core::fill_record_cache();
+    const dict::MeaningRecord& r = *core::fetch_meaning_record(1234);
+    EXPECT_EQ(dict::record_radical(r), 0);
+    EXPECT_EQ(dict::record_total_strokes(r), 0);
+    EXPECT_EQ(dict::record_meaning1_text(r), "");
+    EXPECT_STREQ(dict::radical_name(dict::record_radical(r)), dict::radical_name(0));
+    dict::MeaningRecord changed{};
+    dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
+    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(1234), changed));
+    EXPECT_EQ(read_bytes(dir / "hmean.dat")[1234 * dict::MEANING_RECORD_SIZE], 5);
+
+    // A directory in the way: creation fails with a reason.
+    core::store_reset();
+    core::set_data_directory(dir.string() + "/blocked/");
+    fs::create_directories(dir / "blocked" / "hmean.dat");
+    EXPECT_FALSE(core::create_meaning_file(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(core::meaning_file(), nullptr);
+}
+
+TEST_F(StoreTest, Hanja24GlyphsComeThroughTheTenSlotCache) {
+    std::vector<uint8_t> font(static_cast<size_t>(dict::HANJA_COUNT) * core::GLYPH24_SIZE);
+    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(i / core::GLYPH24_SIZE);
+    write_bytes(dir / "HANJA24.FNT", font);
+    const uint8_t* g5 = core::fetch_hanja24_glyph(5);
+    ASSERT_NE(g5, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(g5, g5 + 72), std::vector<uint8_t>(72, 5));
+    const uint8_t* g4887 = core::fetch_hanja24_glyph(4887);
+    ASSERT_NE(g4887, nullptr);
+    EXPECT_EQ(g4887[71], static_cast<uint8_t>(4887 & 0xFF));
+    // Hits need no file: with the font gone, the ten cached glyphs still come.
+    for (int i = 100; i < 108; ++i) ASSERT_NE(core::fetch_hanja24_glyph(i), nullptr);
+    fs::remove(dir / "HANJA24.FNT");
+    EXPECT_EQ(core::fetch_hanja24_glyph(5), g5);
+    EXPECT_EQ(core::fetch_hanja24_glyph(107)[0], 107);
+    // A miss without the font: none, and the program goes on.
+    EXPECT_EQ(core::fetch_hanja24_glyph(200), nullptr);
+    // The eleventh distinct glyph replaces the first slot (glyph 5).
+    write_bytes(dir / "HANJA24.FNT", font);
+    EXPECT_EQ(core::fetch_hanja24_glyph(300), g5);
+    EXPECT_EQ(g5[0], static_cast<uint8_t>(300 & 0xFF));
+    for (int bad : {-1, 4888}) EXPECT_EQ(core::fetch_hanja24_glyph(bad), nullptr);
+    // A font too short for the glyph gives none rather than a glyph of stray bytes.
+    font.resize(1000 * core::GLYPH24_SIZE + 10);
+    write_bytes(dir / "HANJA24.FNT", font);
+    EXPECT_EQ(core::fetch_hanja24_glyph(1000), nullptr);
+    EXPECT_NE(core::fetch_hanja24_glyph(999), nullptr);
+}
+
+TEST_F(StoreTest, RadicalGlyphsOutsideTheFontAreBlank) {
+    std::vector<uint8_t> font(100 * core::RADICAL_GLYPH_SIZE);
+    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(1 + i / core::RADICAL_GLYPH_SIZE);
+    write_bytes(dir / "hbusu.fnt", font);
+    EXPECT_FALSE(core::load_radical_glyphs(core::make_data_path("missing.fnt")));
+    ASSERT_TRUE(core::load_radical_glyphs(core::make_data_path("hbusu.fnt")));
+    EXPECT_EQ(core::radical_glyphs().size(), font.size());
+    EXPECT_EQ(core::radical_glyph(0)[0], 1);
+    EXPECT_EQ(core::radical_glyph(99)[31], 100);
+    for (int outside : {100, 235, 236, -1}) {
+        const uint8_t* g = core::radical_glyph(outside);
+        EXPECT_EQ(std::vector<uint8_t>(g, g + 32), std::vector<uint8_t>(32, 0)) << outside;
+    }
+}
+
+}  // namespace
