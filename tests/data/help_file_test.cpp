@@ -50,7 +50,7 @@ HelpFile load_help_file() {
     const std::string& header = raw[0];
     int n[3] = {};
     int consumed = 0;
-    f.header_ok = header.size() <= VIEWER_LINE_LIMIT &&
+    f.header_ok = header.size() <= VIEWER_LINE_LIMIT && !header.empty() && header[0] >= '0' && header[0] <= '9' &&
                   std::sscanf(header.c_str(), "%d %d %d%n", &n[0], &n[1], &n[2], &consumed) == 3 &&
                   static_cast<size_t>(consumed) == header.size() && header.find("  ") == std::string::npos;
     f.width = n[0];
@@ -69,8 +69,8 @@ TEST(HelpFile, HeaderFitsBothScreensAndAnnouncesEveryLine) {
     EXPECT_LE(8 * (f.width + 2) + 4 + 8, 640);
     EXPECT_GE(f.height, 1);
     EXPECT_LE(16 * f.height + 20 + 4 + 8, 400);
-    // The viewer stops after the announced count: more lines would be lost, fewer leave
-    // nothing wrong but mean the header is stale.
+    // The viewer stops after the announced count, so more lines would be lost; fewer would
+    // mean a stale header.
     EXPECT_EQ(f.count, static_cast<int>(f.lines.size()));
     EXPECT_TRUE(f.all_lines_ended);
 }
@@ -83,7 +83,7 @@ TEST(HelpFile, EveryLineFitsTheWindowAndHasOnlyDrawableCharacters) {
         const std::string& line = f.lines[i];
         const std::string utf8 = johab::to_utf8(line);
         SCOPED_TRACE("text line " + std::to_string(i + 1) + ": " + utf8);
-        // Read in text mode on Linux a "\r" would stay in the line and be drawn.
+        // Text mode on Linux keeps a "\r" in the line, and it would be drawn.
         EXPECT_EQ(line.find('\r'), std::string::npos);
         EXPECT_LE(line.size(), static_cast<size_t>(f.width));
         EXPECT_LE(line.size() + 1, VIEWER_LINE_LIMIT);  // line end included
