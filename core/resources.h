@@ -10,6 +10,11 @@ namespace core {
 // The program directory followed by the file name. Any length.
 std::string make_data_path(std::string_view name);
 
+// Loads the radical font, the index file and the record cache and leaves the meaning file open
+// (asking to create it when it is missing); any failure prints one line and ends the run with
+// status 1.
+void open_dictionary_files();
+
 // The directory make_data_path uses: the program directory unless a test points it elsewhere.
 const std::string& data_directory();
 void set_data_directory(std::string directory_with_slash);

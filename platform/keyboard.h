@@ -38,7 +38,7 @@ bool bios_push_key(uint16_t key, uint8_t shift_flags);
 // Caps Lock and the other toggles as the key sources report them.
 void bios_set_shift_flags(uint8_t flags);
 
-// Empties the buffer and clears the flags (tests).
+// Empties the buffer, clears the flags and drops the key script (tests).
 void keyboard_reset();
 
 }  // namespace platform

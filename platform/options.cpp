@@ -20,12 +20,26 @@ bool parse_int(std::string_view text, int& out) {
     return true;
 }
 
+bool all_digits(std::string_view text) {
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+int days_in_month(int y, int m) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
+// A real calendar date: 2023-02-29 or 2024-04-31 are refused rather than rolled over.
 bool parse_date(std::string_view text, Options& o) {
     int y = 0, m = 0, d = 0;
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    if (!parse_int(text.substr(0, 4), y) || !parse_int(text.substr(5, 2), m) || !parse_int(text.substr(8, 2), d))
-        return false;
-    if (m < 1 || m > 12 || d < 1 || d > 31) return false;
+    const std::string_view ys = text.substr(0, 4), ms = text.substr(5, 2), ds = text.substr(8, 2);
+    if (!all_digits(ys) || !all_digits(ms) || !all_digits(ds)) return false;
+    if (!parse_int(ys, y) || !parse_int(ms, m) || !parse_int(ds, d)) return false;
+    if (m < 1 || m > 12 || d < 1 || d > days_in_month(y, m)) return false;
     o.start_year = y;
     o.start_month = m;
     o.start_day = d;

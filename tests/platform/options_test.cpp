@@ -42,7 +42,7 @@ TEST(Options, PlatformOptionsAreRemovedFromTheProgramArguments) {
 
 TEST(Options, UnknownOrMalformedOptionsAreNamed) {
     for (const char* bad : {"--video=cga", "--ems=maybe", "--ems-pages=-1", "--ems-pages=x", "--headless=yes",
-                            "--keys=", "--date=2024-13-01", "--date=2024-2-1", "--date=20240201", "--scale=0",
+                            "--keys=", "--date=2024-13-01", "--date=2023-02-29", "--date=2024-04-31", "--date=-999-01-01", "--date=2024-2-1", "--date=20240201", "--scale=0",
                             "--scale=17", "--help=1", "--colour", "--"}) {
         const platform::CommandLine cl = parse({"/c", bad});
         EXPECT_EQ(cl.error, bad);
