@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -198,7 +200,16 @@ std::streamoff trace_size() {
 }
 
 TEST_F(TextOutput, EveryDrawnStringIsTracedWithItsPixelPosition) {
-    ASSERT_TRUE(platform::trace_enabled());
+    // The trace file is chosen once per process, by the first module that draws; when an
+    // earlier test ran without one, this test runs alone in a fresh process.
+    if (!platform::trace_enabled()) {
+        ASSERT_EQ(std::getenv("HJ_TRACE_CHILD"), nullptr) << "the trace file did not open";
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string command =
+            "HJ_TRACE_CHILD=1 '" + self + "' --gtest_filter=TextOutput.EveryDrawnStringIsTracedWithItsPixelPosition >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return;
+    }
     const std::streamoff from = trace_size();
     put_text_at(5, 40, text_of("가a 漢").c_str());
     put_text_clipped(10, 60, text_of("가나다").c_str(), 3);
