@@ -76,8 +76,18 @@ bool create_meaning_file(std::string* error) {
     if (!f) return fail(nullptr);
     platform::text_print("Creating New Data file...\n");
     const std::vector<uint8_t> zeros(static_cast<size_t>(dict::MEANING_FILE_SIZE), 0);
-    if (std::fwrite(zeros.data(), 1, zeros.size(), f) != zeros.size() || std::fflush(f) != 0) return fail(f);
-    if (std::fclose(f) != 0) return fail(nullptr);
+    // A file that could not be written whole (a full disk) is removed again: a later start
+    // then asks once more instead of running on a short meaning file.
+    if (std::fwrite(zeros.data(), 1, zeros.size(), f) != zeros.size() || std::fflush(f) != 0) {
+        fail(f);
+        std::remove(path.c_str());
+        return false;
+    }
+    if (std::fclose(f) != 0) {
+        fail(nullptr);
+        std::remove(path.c_str());
+        return false;
+    }
     if (!open_meaning_file(path)) return fail(nullptr);
     return true;
 }

@@ -163,23 +163,31 @@ TEST(Startup, QuestionWithoutAnyKeyEndsTheHeadlessRunWithStatusTwo) {
 }
 
 TEST(Startup, MeaningFileThatCannotBeCreatedEndsWithStatusOne) {
-    // A directory in the way makes creation fail for every user, root included.
-    const fs::path blocked = make_fixture("create_blocked", {true, true, false});
-    fs::create_directory(blocked / "hmean.dat");
-    std::vector<fs::path> dirs = {blocked};
+    struct Case {
+        const char* name;
+        std::string prefix;  // shell words before the program
+        bool leaves_file;
+    };
+    std::vector<Case> cases = {
+        // A directory in the way makes creation fail for every user, root included.
+        {"create_blocked", "", true},
+        // A file size limit stands for a full disk; the short file is removed again.
+        {"create_full", "trap '' XFSZ; ulimit -f 100;", false},
+    };
     // A read-only directory stops creation only for users other than root.
-    if (geteuid() != 0) {
-        const fs::path ro = make_fixture("create_read_only", {true, true, false});
-        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
-        dirs.push_back(ro);
-    }
-    for (const fs::path& dir : dirs) {
-        SCOPED_TRACE(dir.string());
-        const fs::path keys = write_keys(fs::path(HJ_TEST_TMP) / "startup", "key y\n");
-        const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=" + keys.string());
+    if (geteuid() != 0) cases.push_back({"create_read_only", "", false});
+    const fs::path keys = write_keys(fs::path(HJ_TEST_TMP) / "startup", "key y\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = make_fixture(c.name, {true, true, false});
+        if (std::string(c.name) == "create_blocked") fs::create_directory(dir / "hmean.dat");
+        if (std::string(c.name) == "create_read_only") fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        const RunResult r = run_command(dir, c.prefix + " ./hanjadic " + kQuietRun + " --keys=" + keys.string());
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(starts_with(r.out, kFontLine + kPrompt + "\nERROR:cannot create \"hmean.dat\": ")) << r.out;
+        EXPECT_TRUE(starts_with(r.out, kFontLine + kPrompt)) << r.out;
+        EXPECT_NE(r.out.find("\nERROR:cannot create \"hmean.dat\": "), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find(kDataLine), std::string::npos);
+        EXPECT_EQ(fs::exists(dir / "hmean.dat"), c.leaves_file);
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
     }
 }
