@@ -150,13 +150,23 @@ WindowEvents window_pump(unsigned wait_ms) {
     }
 }
 
+// Runs at process exit: the window goes, but SDL itself is left to the end of the process,
+// since SDL_Quit unloads the system libraries it opened and that hides where their own
+// leftovers came from.
 void window_close() {
     WindowState& s = state();
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
-    if (s.sdl_started) SDL_Quit();
+    const bool sdl_started = s.sdl_started;
     s = WindowState{};
+    s.sdl_started = sdl_started;
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// The desktop bus library that SDL uses keeps one buffer to the end of the process; a
+// sanitizer build of a window run would otherwise end with a leak report and status 1.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
