@@ -1,10 +1,13 @@
 // The start sequence as a user meets it: the real hanjadic copied into small fixture
 // directories, each missing or spoiling one data file, with the lines it prints and its status.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +163,50 @@ TEST(Startup, QuestionWithoutAnyKeyEndsTheHeadlessRunWithStatusTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, kFontLine + kPrompt);
     EXPECT_EQ(r.err, "key script ended\n");
+}
+
+// Reads what the program writes to its terminal until the text appears or a second passes.
+std::string read_terminal_until(int fd, const std::string& wanted) {
+    std::string seen;
+    char buf[256];
+    pollfd p{fd, POLLIN, 0};
+    while (seen.find(wanted) == std::string::npos && poll(&p, 1, 1000) > 0) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        seen.append(buf, static_cast<size_t>(n));
+    }
+    return seen;
+}
+
+TEST(Startup, QuestionOnATerminalTakesOneKeyWithoutEnterOrEcho) {
+    const fs::path dir = make_fixture("terminal_answer", {true, true, false});
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(99);
+        execl("./hanjadic", "hanjadic", "--video=none", static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    const std::string before = read_terminal_until(master, "(y/n)?");
+    EXPECT_NE(before.find(kPrompt), std::string::npos) << before;
+    // One key, no Enter: the program goes on at once and does not show the key.
+    ASSERT_EQ(write(master, "y", 1), 1);
+    const std::string after = read_terminal_until(master, "Reading Data file");
+    EXPECT_EQ(after.find('y'), std::string::npos) << after;
+    EXPECT_NE(after.find("Creating New Data file..."), std::string::npos) << after;
+    // A program still waiting (for an Enter it should not need) is ended, not waited for.
+    int status = 0;
+    for (int tries = 0; tries < 100 && waitpid(pid, &status, WNOHANG) == 0; ++tries) usleep(50000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the program did not go on after one key";
+    }
+    close(master);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fs::file_size(dir / "hmean.dat"), static_cast<uintmax_t>(dict::MEANING_FILE_SIZE));
 }
 
 TEST(Startup, MeaningFileThatCannotBeCreatedEndsWithStatusOne) {
