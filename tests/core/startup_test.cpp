@@ -104,9 +104,9 @@ RunResult run(const fs::path& cwd, const std::string& program, const std::string
     return run_command(cwd, quote(program) + " " + args);
 }
 
-// A run that gets through loading; --video=none ends it right after, with status 0, whatever
-// the later start-up steps do.
-const std::string kQuietRun = "--headless --video=none";
+// A run that gets through loading and then ends with status 0: without expanded memory a
+// missing hanja.fnt is passed over silently, and with no display the run ends at once.
+const std::string kQuietRun = "--headless --video=none --ems=off";
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
@@ -185,7 +185,7 @@ TEST(Startup, QuestionOnATerminalTakesOneKeyWithoutEnterOrEcho) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(99);
-        execl("./hanjadic", "hanjadic", "--video=none", static_cast<char*>(nullptr));
+        execl("./hanjadic", "hanjadic", "--video=none", "--ems=off", static_cast<char*>(nullptr));
         _exit(98);
     }
     const std::string before = read_terminal_until(master, "(y/n)?");
