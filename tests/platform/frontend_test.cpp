@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/frontend.h"
+#include "platform/options.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {
@@ -106,6 +111,30 @@ TEST(FrontendRender, CurrentScreenFollowsTheModeAndTheGivenFont) {
     EXPECT_EQ(image.height, 400);
     video_reset();
     set_text_mode_font(nullptr);
+}
+
+TEST(Trace, WritesOneLinePerStringAndNothingWithoutTheOption) {
+    set_options(Options{});
+    trace_reset();
+    EXPECT_FALSE(trace_enabled());
+    trace_text(1, 2, "ignored");
+
+    std::filesystem::create_directories(HJ_TEST_TMP);
+    Options o;
+    o.trace_file = std::string(HJ_TEST_TMP) + "/trace.txt";
+    set_options(o);
+    trace_reset();
+    EXPECT_TRUE(trace_enabled());
+    trace_text(16, 32, "한자사전");
+    trace_text(0, 464, " F1 도움말 ");
+    trace_flush();
+    std::ifstream in(o.trace_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "16 32 한자사전\n0 464  F1 도움말 \n");
+
+    set_options(Options{});
+    trace_reset();
 }
 
 }  // namespace
