@@ -122,4 +122,23 @@ TEST(KeyScript, BadLinesAreReportedWithTheirNumber) {
     EXPECT_EQ(platform::parse_key_script("burst 1 2 3 4 5 6 7 8 9 0 a b c d e").error_line, 0);
 }
 
+// Arbitrary bytes (cut UTF-8, NULs, stray commands) are refused or parsed, never read past.
+TEST(KeyScript, ArbitraryBytesNeverCrashTheParser) {
+    const std::string pieces[] = {"key ", "type ", "hangul ", "burst ", "wait ", "shot ", "caps ", "\n", " ",
+                                  "\xED\x95", "\xEA\xB0\x80", "\xF0\x9F", "\xC3", "a", "Enter", "0x", std::string(1, '\0'), "#"};
+    uint32_t seed = 7;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int parts = static_cast<int>(seed % 12);
+        for (int i = 0; i < parts; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces[(seed >> 16) % std::size(pieces)];
+        }
+        seed = seed * 1103515245u + 12345u;
+        const platform::KeyScript s = platform::parse_key_script(text);
+        EXPECT_EQ(s.error_line != 0, !s.error.empty()) << text;
+        for (const auto& e : s.events) ASSERT_LE(e.keys.size(), static_cast<size_t>(platform::BURST_MAX));
+    }
+}
+
 }  // namespace
