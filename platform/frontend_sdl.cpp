@@ -169,4 +169,5 @@ void window_close() {
 // The desktop bus library that SDL uses keeps one buffer to the end of the process; a
 // sanitizer build of a window run would otherwise end with a leak report and status 1.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
