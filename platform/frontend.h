@@ -11,8 +11,12 @@ namespace platform {
 void frontend_start();
 
 // Called at every wait point. Window: shows the current screen (graphics, or the text screen
-// when there is no terminal) and moves window events into the keyboard buffer, waiting up to
-// wait_ms for them. Headless: nothing.
+// when there is no terminal; the window is hidden in text mode on a terminal) and moves
+// window events into the keyboard buffer, waiting up to wait_ms for them; it returns early
+// once a key went into the buffer. Closing the window in graphics mode puts Alt-X (0x2D00)
+// into the buffer, so the program asks its own exit question; a second close, or a close in
+// text mode, ends the run through exit_program(0). A window that cannot be opened ends the
+// run with status 1 and a message. Headless: returns at once.
 void frontend_service(unsigned wait_ms);
 
 // Writes the current screen as a PNG: 640x480 in the 16 VGA colours, 640x400 black and white
