@@ -31,7 +31,7 @@ StartupState& state() {
     platform::exit_program(1);
 }
 
-// Reads a whole small file; false when it does not open.
+// Reads a whole small file; false when it cannot be opened or read (a directory).
 bool read_file(const std::string& path, std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -39,8 +39,9 @@ bool read_file(const std::string& path, std::vector<uint8_t>& bytes) {
     uint8_t chunk[4096];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool read_ok = !std::ferror(f);
     std::fclose(f);
-    return true;
+    return read_ok;
 }
 
 // Strict decimal: digits only (an optional sign), saturating far beyond the largest capacity.

@@ -148,8 +148,9 @@ bool load_radical_glyphs(const std::string& path) {
     size_t got = 0;
     while ((got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0)
         s.radical_glyphs.insert(s.radical_glyphs.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
+    const bool read_ok = !std::ferror(f);
     std::fclose(f);
-    return true;
+    return read_ok;
 }
 
 const uint8_t* radical_glyph(int radical) {

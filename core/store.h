@@ -37,7 +37,7 @@ dict::MeaningRecord* fetch_meaning_record(int index);
 // False when the write fails or the code is no Hanja.
 bool store_meaning_record(const char* code_text, const dict::MeaningRecord& record);
 
-// Reads the whole radical font; false when the file does not open.
+// Reads the whole radical font; false when the file cannot be opened or read.
 bool load_radical_glyphs(const std::string& path);
 // The 32-byte glyph of a radical number; a blank glyph where the font has none.
 const uint8_t* radical_glyph(int radical);

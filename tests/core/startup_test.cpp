@@ -122,10 +122,13 @@ TEST(Startup, MissingFilesPrintTheirLineAndEndWithStatusOne) {
         // Only the index error: the meaning file question is never asked.
         {"no_tbl_no_hmean", {true, false, false}, kFontLine + "ERROR:Hanja Table File does not exist"},
         {"nothing", {false, false, false}, kFontLine + "ERROR:\"hbusu.fnt\"file does not exist!!!\n"},
+        // A directory of that name opens but cannot be read: no font either.
+        {"hbusu_directory", {false, true, true}, kFontLine + "ERROR:\"hbusu.fnt\"file does not exist!!!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = make_fixture(c.name, c.files);
+        if (std::string(c.name) == "hbusu_directory") fs::create_directory(dir / "hbusu.fnt");
         const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, c.expected_out);
