@@ -36,6 +36,18 @@ Glyph16 bandnot(const Glyph16& a, const Glyph16& b) {
     for (size_t y = 0; y < 16; ++y) r[y] = static_cast<uint16_t>(a[y] & ~b[y]);
     return r;
 }
+// The pixels within `margin` of an extent. A stroke that all syllables of a set share is given
+// to the initial or final only when it lies near where that piece belongs.
+Glyph16 near_extent(const johab::PieceExtent& e, int margin) {
+    Glyph16 r{};
+    for (int y = e.top - margin; y <= e.bottom + margin; ++y) {
+        if (y < 0 || y > 15) continue;
+        for (int x = e.left - margin; x <= e.right + margin; ++x)
+            if (x >= 0 && x <= 15) r[static_cast<size_t>(y)] = static_cast<uint16_t>(r[static_cast<size_t>(y)] | 1u << (15 - x));
+    }
+    return r;
+}
+
 Glyph16 full() {
     Glyph16 r;
     r.fill(0xFFFF);
@@ -152,7 +164,7 @@ bool extract_hangul_pieces(const HexFont& unifont, HangulPieceFont& pieces, std:
             iv[static_cast<size_t>(s.iset)][static_cast<size_t>(s.ci)].add(bandnot(s.g, bor(medial_of(pieces, s), final_of(pieces, s))));
         for (size_t set = 0; set < 8; ++set)
             for (size_t k = 1; k < 20; ++k)
-                if (iv[set][k].n) pieces.initial[set][k] = iv[set][k].result();
+                if (iv[set][k].n) pieces.initial[set][k] = band(iv[set][k].result(), near_extent(johab::initial_extents[set], 3));
 
         std::array<std::array<Vote, 22>, 4> mv{};
         for (const Syllable& s : syl)
@@ -167,7 +179,7 @@ bool extract_hangul_pieces(const HexFont& unifont, HangulPieceFont& pieces, std:
                 fv[static_cast<size_t>(s.fset)][static_cast<size_t>(s.fi)].add(bandnot(s.g, bor(initial_of(pieces, s), medial_of(pieces, s))));
         for (size_t set = 0; set < 4; ++set)
             for (size_t k = 1; k < 28; ++k)
-                if (fv[set][k].n) pieces.final_[set][k] = fv[set][k].result();
+                if (fv[set][k].n) pieces.final_[set][k] = band(fv[set][k].result(), near_extent(johab::final_extents[set], 3));
     }
     // Glyph 0 of every set stays blank.
     for (auto& set : pieces.initial) set[0] = Glyph16{};
