@@ -129,8 +129,10 @@ std::optional<uint16_t> key_word_of(SDL_Scancode sc, uint16_t mod) {
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return function_key_word(sc - SDL_SCANCODE_F1 + 1, m);
     for (const PadKey& k : PAD_KEYS) {
         if (k.scancode != sc) continue;
+        // Alt with keypad digits types a character code on release, which is not built here.
+        if (m.alt) return std::nullopt;
         // Shift turns the keypad the other way round from what Num Lock says.
-        if (m.num != m.shift && !m.alt && !m.ctrl)
+        if (m.num != m.shift && !m.ctrl)
             return k.digit == '.' ? uint16_t{0x532E} : keypad_digit_key(k.digit);
         if (!k.cursor) return std::nullopt;
         return cursor_word(*k.cursor, m);

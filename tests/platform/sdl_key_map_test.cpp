@@ -97,6 +97,7 @@ TEST(SdlKeyMap, KeysThatGiveNoKeyWord) {
                             SDL_SCANCODE_KP_5, SDL_SCANCODE_UNKNOWN})
         EXPECT_FALSE(key_word_of(sc, KMOD_NONE).has_value()) << "scancode " << sc;
     EXPECT_FALSE(key_word_of(SDL_SCANCODE_PERIOD, KMOD_LCTRL).has_value());
+    EXPECT_FALSE(key_word_of(SDL_SCANCODE_KP_7, KMOD_LALT | KMOD_NUM).has_value());
 }
 
 TEST(SdlKeyMap, ShiftFlagsAsTheBiosReportsThem) {
