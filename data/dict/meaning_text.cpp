@@ -60,20 +60,27 @@ std::string without_remarks(const std::string& s) {
     return trim(out);
 }
 
-// The longest prefix of whole characters that fits, preferring to end before a space.
+// A meaning too long for a field: its last words, which carry the head of a Korean phrase
+// ("시체와 함께 매장하는 허수아비 인형" keeps "허수아비 인형"); one word too long alone keeps
+// its first whole characters.
 std::string cut_to_fit(const std::string& s, size_t max_bytes) {
-    std::string best, cur;
-    std::string at_space;
+    std::string tail;
+    for (size_t space = s.rfind(' '); space != std::string::npos && space > 0; space = s.rfind(' ', space - 1)) {
+        const std::string candidate = trim(s.substr(space + 1));
+        if (johab_length(candidate) > max_bytes) break;
+        tail = candidate;
+    }
+    if (!tail.empty()) return tail;
+    std::string head;
     size_t pos = 0;
     while (pos < s.size()) {
         const size_t start = pos;
         johab::next_utf8(s, pos);
-        const std::string next = cur + s.substr(start, pos - start);
+        const std::string next = head + s.substr(start, pos - start);
         if (johab_length(next) > max_bytes) break;
-        if (s[start] == ' ') at_space = cur;
-        cur = next;
+        head = next;
     }
-    return trim(at_space.empty() ? cur : at_space);
+    return trim(head);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void put_first(std::vector<std::string>& meanings, const std::string& first);
 // The two fields (Johab, at most max_bytes bytes each) filled first-fit with the meanings
 // joined by ",". A meaning too long for a field loses its "(…)" remarks; one still too
 // long is left out, except that the first field is never left empty while there are
-// meanings: then the first meaning is cut at a word or character boundary.
+// meanings: then it holds the last words of the first meaning.
 std::pair<std::string, std::string> pack_meanings(const std::vector<std::string>& meanings, size_t max_bytes);
 
 // Meaning overrides: lines "字 reading meaning"; key is the Hanja and its reading (UTF-8).

@@ -22,14 +22,14 @@ struct DrawnForm {
     int entry;
 };
 // The grass head is drawn with 3 strokes in the glyphs the drawn counts come from; Korean
-// dictionaries count it 4 (花 = 4 + 4), so both go to the 4-stroke entry 107.
-constexpr std::array<DrawnForm, 31> kDrawnForms = {{
+// dictionaries count it 4 (花 = 4 + 4), so both go to the 4-stroke entry 107. 食 is left to the
+// shape codes: its side form is drawn with 8 or 9 strokes, the same counts as the full form.
+constexpr std::array<DrawnForm, 29> kDrawnForms = {{
     {61, 3, 61},   {61, 4, 68},   {64, 3, 62},   {64, 4, 71},   {85, 3, 63},   {85, 4, 94},
     {85, 5, 134},  {94, 3, 64},   {94, 4, 104},  {96, 4, 106},  {96, 5, 111},  {122, 4, 110},
     {122, 5, 136}, {122, 6, 141}, {125, 4, 105}, {125, 6, 144}, {130, 4, 83},  {130, 6, 149},
     {140, 3, 107}, {140, 4, 107}, {140, 6, 159}, {145, 5, 135}, {145, 6, 164}, {163, 3, 66},
-    {163, 7, 182}, {168, 7, 186}, {168, 8, 188}, {170, 3, 65},  {170, 8, 190}, {184, 8, 205},
-    {184, 9, 204},
+    {163, 7, 182}, {168, 7, 186}, {168, 8, 188}, {170, 3, 65},  {170, 8, 190},
 }};
 
 int drawn_entry(int kangxi, int drawn) {

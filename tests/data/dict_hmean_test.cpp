@@ -86,6 +86,50 @@ TEST(DictData, EveryRecordIsWellFormed) {
     }
 }
 
+int index_of(const char* hanja_utf8, const char* reading_utf8) {
+    size_t pos = 0;
+    const char32_t hanja = johab::next_utf8(hanja_utf8, pos);
+    const std::string reading = johab::from_utf8(reading_utf8);
+    for (int i = 0; i < dict::HANJA_COUNT; ++i)
+        if (johab::to_unicode(dict::hanja_code(i)) == hanja && reading == dict::reading_of(i)) return i;
+    return -1;
+}
+
+bool has_meaning(const dict::MeaningRecord& r, const char* meaning_utf8) {
+    const std::string wanted = johab::from_utf8(meaning_utf8);
+    for (const std::string& m : meanings_of(r))
+        if (m == wanted) return true;
+    return false;
+}
+
+// How the word-list texts are cleaned, on Hanja whose source line shows each step. 龜 under
+// 균 and 亮 under 양 are duplicate codes, named by their compatibility code points.
+TEST(DictData, SourceMeaningsAreCleanedForTheMeaningSearch) {
+    const auto records = load_records(kProgramDir + "/hmean.dat");
+    ASSERT_EQ(records.size(), static_cast<size_t>(dict::HANJA_COUNT));
+    const struct {
+        const char* hanja;
+        const char* reading;
+        const char* meaning;
+        const char* why;
+    } cases[] = {
+        {"\uF908", "균", "틀", "leading remark \"(피부가)\" dropped"},
+        {"昆", "곤", "맏", "\"맏.형 곤\": a period separates meanings"},
+        {"昆", "곤", "형", "\"맏.형 곤\": a period separates meanings"},
+        {"鑑", "감", "거울", "\"鑑과 同字\" note dropped"},
+        {"券", "권", "엄쪽", "remark dropped when the meaning is too long for a field"},
+        {"俑", "용", "허수아비 인형", "a sole overlong meaning keeps its last words"},
+        {"\uF977", "양", "임금의 상중", "trailing 량 removed from the line read 양"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hanja) + c.reading + ": " + c.why);
+        const int i = index_of(c.hanja, c.reading);
+        ASSERT_GE(i, 0);
+        EXPECT_TRUE(has_meaning(records[i], c.meaning))
+            << johab::to_utf8(dict::record_meaning1(records[i])) << " / " << johab::to_utf8(dict::record_meaning2(records[i]));
+    }
+}
+
 // Common Hanja as Korean Hanja dictionaries list them: the radical entry (the form the
 // character is written with), the strokes beyond it, the total, and the meaning taught first.
 struct Known {
@@ -137,12 +181,7 @@ TEST(DictData, CommonHanjaMatchKoreanDictionaries) {
     ASSERT_EQ(records.size(), static_cast<size_t>(dict::HANJA_COUNT));
     for (const Known& k : kKnown) {
         SCOPED_TRACE(std::string(k.hanja) + " " + k.reading);
-        size_t pos = 0;
-        const char32_t hanja = johab::next_utf8(k.hanja, pos);
-        const std::string reading = johab::from_utf8(k.reading);
-        int index = -1;
-        for (int i = 0; i < dict::HANJA_COUNT && index < 0; ++i)
-            if (johab::to_unicode(dict::hanja_code(i)) == hanja && reading == dict::reading_of(i)) index = i;
+        const int index = index_of(k.hanja, k.reading);
         ASSERT_GE(index, 0) << "not in the character set with that reading";
         const dict::MeaningRecord& r = records[index];
         EXPECT_EQ(dict::record_radical(r), k.radical);
