@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "screen/hanja_source.h"
+#include "screen/johab/hangul_compose.h"
 
 namespace screen {
 namespace {
@@ -18,43 +19,6 @@ struct GlyphState {
 GlyphState& state() {
     static GlyphState s;
     return s;
-}
-
-// Field value -> glyph index (0: no jamo of this kind).
-constexpr std::array<uint8_t, 32> initial_index{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
-                                                15, 16, 17, 18, 19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-constexpr std::array<uint8_t, 32> medial_index{0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 6, 7, 8, 9, 10, 11,
-                                               0, 0, 12, 13, 14, 15, 16, 17, 0, 0, 18, 19, 20, 21, 0, 0};
-constexpr std::array<uint8_t, 32> final_index{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
-                                              15, 16, 0, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 0, 0};
-
-constexpr std::array<uint8_t, 22> initial_set_no_final{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3,
-                                                       3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0};
-constexpr std::array<uint8_t, 22> initial_set_with_final{0, 5, 5, 5, 5, 5, 5, 5, 5, 6, 7,
-                                                         7, 7, 6, 6, 7, 7, 7, 6, 6, 7, 5};
-constexpr std::array<uint8_t, 20> medial_set_no_final{1, 0, 1, 1, 1, 1, 1, 1, 1, 1,
-                                                      1, 1, 1, 1, 1, 1, 0, 1, 1, 1};
-constexpr std::array<uint8_t, 20> medial_set_with_final{3, 2, 3, 3, 3, 3, 3, 3, 3, 3,
-                                                        3, 3, 3, 3, 3, 3, 2, 3, 3, 3};
-constexpr std::array<uint8_t, 22> final_set_by_medial{0, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0,
-                                                      2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1};
-
-void compose_hangul(const uint8_t* font, uint16_t code, uint8_t* out) {
-    const int ci = initial_index[(code >> 10) & 0x1F];
-    const int vi = medial_index[(code >> 5) & 0x1F];
-    const int fi = final_index[code & 0x1F];
-    const int fset = final_set_by_medial[static_cast<size_t>(vi)];
-    const int mset = fi ? medial_set_with_final[static_cast<size_t>(ci)] : medial_set_no_final[static_cast<size_t>(ci)];
-    const int iset = fi ? initial_set_with_final[static_cast<size_t>(vi)] : initial_set_no_final[static_cast<size_t>(vi)];
-    if (ci)
-        std::memcpy(out, font + HANGUL_INITIAL_BLOCK + iset * 640 + ci * 32, GLYPH16_BYTES);
-    else
-        std::memset(out, 0, GLYPH16_BYTES);
-    auto or_piece = [out](const uint8_t* piece) {
-        for (int i = 0; i < GLYPH16_BYTES; ++i) out[i] = static_cast<uint8_t>(out[i] | piece[i]);
-    };
-    if (vi) or_piece(font + HANGUL_MEDIAL_BLOCK + mset * 704 + vi * 32);
-    if (fi) or_piece(font + HANGUL_FINAL_BLOCK + fset * 896 + fi * 32);
 }
 
 }  // namespace
@@ -78,7 +42,7 @@ void compose_glyph(uint8_t lead, uint8_t trail) {
         s.buffer.fill(0);
         return;
     }
-    compose_hangul(s.hangul_font, static_cast<uint16_t>(lead << 8 | trail), s.buffer.data());
+    johab::compose_hangul(s.hangul_font, lead, trail, s.buffer.data());
 }
 
 void load_ascii_glyph(uint8_t code) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/options.h"
+#include "platform/trace.h"
 #include "platform/video_memory.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
@@ -68,6 +69,7 @@ inline void start_screen(platform::Adapter adapter, const std::string& trace_fil
     o.headless = true;
     o.trace_file = trace_file;
     platform::set_options(o);
+    platform::trace_reset();
     platform::video_reset();
     screen::screen_reset();
     screen::char_draw_reset();

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -185,7 +183,7 @@ TEST_F(TextOutput, HerculesTextIsLitInkOnDark) {
 }
 
 std::string read_trace_since(std::streamoff from) {
-    std::fflush(nullptr);  // the trace file is buffered
+    platform::trace_flush();
     std::ifstream in(HJ_TEST_TMP "/trace.txt");
     in.seekg(from);
     std::stringstream ss;
@@ -194,22 +192,13 @@ std::string read_trace_since(std::streamoff from) {
 }
 
 std::streamoff trace_size() {
-    std::fflush(nullptr);
+    platform::trace_flush();
     std::ifstream in(HJ_TEST_TMP "/trace.txt", std::ios::ate);
     return in ? static_cast<std::streamoff>(in.tellg()) : 0;
 }
 
 TEST_F(TextOutput, EveryDrawnStringIsTracedWithItsPixelPosition) {
-    // The trace file is chosen once per process, by the first module that draws; when an
-    // earlier test ran without one, this test runs alone in a fresh process.
-    if (!platform::trace_enabled()) {
-        ASSERT_EQ(std::getenv("HJ_TRACE_CHILD"), nullptr) << "the trace file did not open";
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        const std::string command =
-            "HJ_TRACE_CHILD=1 '" + self + "' --gtest_filter=TextOutput.EveryDrawnStringIsTracedWithItsPixelPosition >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        return;
-    }
+    ASSERT_TRUE(platform::trace_enabled());
     const std::streamoff from = trace_size();
     put_text_at(5, 40, text_of("가a 漢").c_str());
     put_text_clipped(10, 60, text_of("가나다").c_str(), 3);
