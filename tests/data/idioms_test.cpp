@@ -89,8 +89,10 @@ TEST(IdiomDictionary, EveryHanjaAgreesWithItsReadingSyllable) {
 // The builder on a small word list: one run with faulty lines, one with good ones.
 class IdiomBuilder : public ::testing::Test {
 protected:
-    fs::path dir = fs::path(HJ_TEST_TMP) / "idiom_builder";
+    fs::path dir;
     void SetUp() override {
+        // One folder per test: ctest runs the tests of this program side by side.
+        dir = fs::path(HJ_TEST_TMP) / "idiom_builder" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "words.txt") << "# word list\n"
