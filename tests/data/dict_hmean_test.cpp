@@ -31,7 +31,6 @@ std::vector<dict::MeaningRecord> load_records(const std::string& path) {
     return records;
 }
 
-const std::string kProgramDir = HJ_PROGRAM_DIR;
 
 std::string field_text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
@@ -52,8 +51,8 @@ std::vector<std::string> meanings_of(const dict::MeaningRecord& r) {
 }
 
 TEST(DictData, EveryRecordIsWellFormed) {
-    const auto records = load_records(kProgramDir + "/hmean.dat");
-    ASSERT_EQ(read_bytes(kProgramDir + "/hmean.dat").size(), 229736u);
+    const auto records = load_records(std::string(HJ_PROGRAM_DIR) + "/hmean.dat");
+    ASSERT_EQ(read_bytes(std::string(HJ_PROGRAM_DIR) + "/hmean.dat").size(), 229736u);
     ASSERT_EQ(records.size(), static_cast<size_t>(dict::HANJA_COUNT));
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
         const dict::MeaningRecord& r = records[i];
@@ -105,7 +104,7 @@ bool has_meaning(const dict::MeaningRecord& r, const char* meaning_utf8) {
 // How the word-list texts are cleaned, on Hanja whose source line shows each step. 龜 under
 // 균 and 亮 under 양 are duplicate codes, named by their compatibility code points.
 TEST(DictData, SourceMeaningsAreCleanedForTheMeaningSearch) {
-    const auto records = load_records(kProgramDir + "/hmean.dat");
+    const auto records = load_records(std::string(HJ_PROGRAM_DIR) + "/hmean.dat");
     ASSERT_EQ(records.size(), static_cast<size_t>(dict::HANJA_COUNT));
     const struct {
         const char* hanja;
@@ -177,7 +176,7 @@ constexpr Known kKnown[] = {
 };
 
 TEST(DictData, CommonHanjaMatchKoreanDictionaries) {
-    const auto records = load_records(kProgramDir + "/hmean.dat");
+    const auto records = load_records(std::string(HJ_PROGRAM_DIR) + "/hmean.dat");
     ASSERT_EQ(records.size(), static_cast<size_t>(dict::HANJA_COUNT));
     for (const Known& k : kKnown) {
         SCOPED_TRACE(std::string(k.hanja) + " " + k.reading);
@@ -194,7 +193,7 @@ TEST(DictData, CommonHanjaMatchKoreanDictionaries) {
 }
 
 TEST(DictData, DuplicateCodesTakeTheMeaningOfTheirOwnReading) {
-    const auto records = load_records(kProgramDir + "/hmean.dat");
+    const auto records = load_records(std::string(HJ_PROGRAM_DIR) + "/hmean.dat");
     ASSERT_EQ(records.size(), static_cast<size_t>(dict::HANJA_COUNT));
     // 樂 is coded under 낙, 락, 악 and 요; 金 under 금 and 김.
     const struct {
@@ -217,12 +216,12 @@ TEST(DictData, DuplicateCodesTakeTheMeaningOfTheirOwnReading) {
 }
 
 TEST(DictData, IndexFileIsTheIndexOfTheMeaningFile) {
-    const auto records = load_records(kProgramDir + "/hmean.dat");
+    const auto records = load_records(std::string(HJ_PROGRAM_DIR) + "/hmean.dat");
     ASSERT_EQ(records.size(), static_cast<size_t>(dict::HANJA_COUNT));
     const auto tables =
         dict::build_index_tables(std::span<const dict::MeaningRecord, dict::HANJA_COUNT>(records.data(), records.size()));
     const auto expected = dict::serialize_index_tables(tables);
-    const std::vector<uint8_t> file = read_bytes(kProgramDir + "/hanja.tbl");
+    const std::vector<uint8_t> file = read_bytes(std::string(HJ_PROGRAM_DIR) + "/hanja.tbl");
     ASSERT_EQ(file.size(), 30404u);
     EXPECT_TRUE(std::equal(file.begin(), file.end(), expected.begin()));
     // Every record has a group: no radical or total outside the tables.
@@ -235,7 +234,7 @@ TEST(DictData, IndexFileIsTheIndexOfTheMeaningFile) {
 }
 
 TEST(DictData, BuilderOutputIsRepeatable) {
-    const std::string builder = kProgramDir + "/../tools-bin/hj_dict_builder";
+    const std::string builder = std::string(HJ_PROGRAM_DIR) + "/../tools-bin/hj_dict_builder";
     if (!std::filesystem::exists(builder)) GTEST_SKIP() << "no builder at " << builder;
     const std::string out = std::string(HJ_TEST_TMP) + "/dict_rebuild";
     std::filesystem::create_directories(out);
@@ -246,8 +245,8 @@ TEST(DictData, BuilderOutputIsRepeatable) {
                                 " --meaning-overrides " + source + "/meaning_overrides.txt" +
                                 " --out-dir " + out + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(read_bytes(out + "/hmean.dat"), read_bytes(kProgramDir + "/hmean.dat"));
-    EXPECT_EQ(read_bytes(out + "/hanja.tbl"), read_bytes(kProgramDir + "/hanja.tbl"));
+    EXPECT_EQ(read_bytes(out + "/hmean.dat"), read_bytes(std::string(HJ_PROGRAM_DIR) + "/hmean.dat"));
+    EXPECT_EQ(read_bytes(out + "/hanja.tbl"), read_bytes(std::string(HJ_PROGRAM_DIR) + "/hanja.tbl"));
 }
 
 }  // namespace
