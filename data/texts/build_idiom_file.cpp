@@ -6,6 +6,8 @@
 // Usage: hj_idiom_builder <hanja.txt> <UnicodeData.txt> <idioms.txt> <hjidiom.dat>
 // Exits 1 with one message per faulty line (file:line: text) and writes nothing then.
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -74,9 +76,11 @@ bool load_canonical(const std::string& path, Canonical& canonical) {
     for (std::string_view line : split(text, '\n')) {
         const auto f = split(line, ';');
         if (f.size() < 6 || f[5].empty() || f[5].front() == '<' || f[5].find(' ') != std::string_view::npos) continue;
-        const char32_t code = static_cast<char32_t>(std::stoul(std::string(f[0]), nullptr, 16));
+        uint32_t code = 0, unified = 0;
+        if (std::from_chars(f[0].data(), f[0].data() + f[0].size(), code, 16).ec != std::errc{}) continue;
+        if (std::from_chars(f[5].data(), f[5].data() + f[5].size(), unified, 16).ec != std::errc{}) continue;
         if (!((code >= 0xF900 && code <= 0xFAFF) || (code >= 0x2F800 && code <= 0x2FA1F))) continue;
-        canonical[code] = static_cast<char32_t>(std::stoul(std::string(f[5]), nullptr, 16));
+        canonical[code] = unified;
     }
     return true;
 }
