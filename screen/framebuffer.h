@@ -44,16 +44,6 @@ inline void vga_paint(int offset, uint8_t mask, int color) {
     }
 }
 
-// Colour index of one VGA pixel (tests and the off-screen copies use whole bytes instead).
-inline int vga_pixel(int x, int y) {
-    const auto& planes = platform::video_memory().vga_planes;
-    const size_t off = static_cast<size_t>(y * screen_info().bytes_per_line + x / 8);
-    const int bit = 7 - x % 8;
-    int c = 0;
-    for (int p = 0; p < 4; ++p) c |= ((planes[p][off] >> bit) & 1) << p;
-    return c;
-}
-
 inline uint8_t& hercules_byte(int offset) { return platform::video_memory().hercules[static_cast<size_t>(offset)]; }
 
 // Hercules: the pixels of mask take the matching bits of value.

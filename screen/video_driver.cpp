@@ -21,8 +21,6 @@ constexpr std::array<Geometry, 10> mode_geometry{{
 
 struct VideoState {
     ScreenInfo info;
-    VideoKind detected = VIDEO_NONE;
-    int mode_set = 0;
     bool graphics = false;
 };
 
@@ -47,14 +45,12 @@ VideoKind detect_video_adapter() {
 int set_graphics_mode(VideoKind requested) {
     VideoState& s = state();
     const VideoKind detected = detect_video_adapter();
-    s.detected = detected;
     if (requested == 0) requested = detected;
     if (detected == VIDEO_NONE || detected != requested) return 0;
     // Both switches clear the displayed memory, as the BIOS mode set and the Hercules
     // page-0 clear do.
     platform::set_video_mode(detected == VIDEO_VGA ? platform::VideoMode::vga_graphics
                                                    : platform::VideoMode::hercules_graphics);
-    s.mode_set = detected;
     s.graphics = true;
     return detected;
 }
@@ -71,9 +67,11 @@ int init_screen(DriverSelection select, const uint8_t* hangul_font, const uint8_
     const VideoKind kind = select ? select() : VIDEO_NONE;
     s.info.display_kind = kind;
     if (kind == VIDEO_NONE) return 0;
-    const Geometry g = mode_geometry[static_cast<size_t>(s.mode_set) < mode_geometry.size() ? s.mode_set : 0];
+    // The mode number equals the video kind.
+    const size_t mode = kind < mode_geometry.size() ? kind : 0;
+    const Geometry g = mode_geometry[mode];
     ScreenInfo& i = s.info;
-    i.display_mode = s.mode_set;
+    i.display_mode = static_cast<int>(mode);
     i.screen_width = g.largest_x + 1;
     i.screen_height = g.largest_y + 1;
     i.bytes_per_line = i.screen_width / 8;

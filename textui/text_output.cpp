@@ -216,7 +216,7 @@ void put_text_clipped_with_effects(int column, int y, const char* text, int widt
 }
 
 int char_start_at_or_before(int limit, const char* text) {
-    if (!text) return 0;
+    if (!text || limit <= 0) return 0;
     const uint8_t* t = bytes_of(text);
     int i = 0;
     while (i < limit) {
@@ -231,6 +231,7 @@ int char_start_at_or_before(int limit, const char* text) {
 void redraw_field_from(int column, int y, const char* text, int index, int width) {
     const KeepTextPosition keep;
     if (!text) return;
+    if (index < 0) index = 0;
     const uint16_t background = static_cast<uint16_t>(screen::background_of(screen::color_attr()));
     const int s = char_start_at_or_before(index, text);
     const int d = index - s;

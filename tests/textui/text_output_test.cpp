@@ -92,7 +92,7 @@ TEST_F(TextOutput, CharacterStartsAtOrBeforeALimit) {
     };
     const Case cases[] = {
         {"가나", 3, 2}, {"가나", 1, 0}, {"가나", 0, 0}, {"가나", 2, 2}, {"가나", 4, 4}, {"가나", 9, 4},
-        {"ab", 5, 2}, {"a가b", 2, 1}, {"a가b", 3, 3},
+        {"ab", 5, 2}, {"a가b", 2, 1}, {"a가b", 3, 3}, {"가나", -1, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(char_start_at_or_before(c.limit, text_of(c.utf8).c_str()), c.start) << c.utf8 << " " << c.limit;
 }
