@@ -51,7 +51,9 @@ bool ends_with(const std::string& s, std::string_view p) {
 char corner(const std::string& four_corner, size_t k) { return four_corner.size() > k ? four_corner[k] : 0; }
 
 // Shape rules: the variant entry when the codes show the variant form, -1 when they show
-// the main form, -2 when the radical has no same-count variant or the codes are missing.
+// the main form, -2 when the radical has no shape rule or the codes are missing. Cangjie
+// codes spell a character from its parts in writing order; four-corner codes give the shape
+// class of its corners (upper left, upper right, lower left, lower right).
 int shape_entry(const UnihanFields& f, int kangxi, int residual) {
     const std::string& cj = f.cangjie;
     const std::string& fc = f.four_corner;
@@ -74,6 +76,8 @@ int shape_entry(const UnihanFields& f, int kangxi, int residual) {
         return starts_with(cj, "MG") && residual > 0 ? 106 : -1;
     case 85:  // 氵: code opens with 水 and a dot in the upper left corner
         return starts_with(cj, "E") && corner(fc, 0) == '3' ? 63 : -1;
+    // The side forms 忄 扌 犭 open the code with their radical; these and the two above only
+    // decide when the drawn radical is unknown.
     case 61:
         return starts_with(cj, "P") && residual > 0 ? 61 : -1;
     case 64:
