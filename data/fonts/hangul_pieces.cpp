@@ -15,6 +15,9 @@ namespace fonts {
 namespace {
 
 constexpr int L_COUNT = 19, V_COUNT = 21, T_COUNT = 28;
+constexpr int LOWER_SET_7 = 8;
+
+using InitialSets = std::array<std::array<Glyph16, 20>, 9>;
 
 struct Syllable {
     Glyph16 g;
@@ -48,6 +51,31 @@ Glyph16 near_extent(const johab::PieceExtent& e, int margin) {
     return r;
 }
 
+// Removes groups of at most `size` touching pixels: no vowel is drawn with a dot, so such a
+// speck is what a few initials of the set left unexplained, not part of the vowel.
+Glyph16 without_specks(const Glyph16& g, int size) {
+    Glyph16 out = g;
+    std::array<std::array<bool, 16>, 16> seen{};
+    for (int y0 = 0; y0 < 16; ++y0)
+        for (int x0 = 0; x0 < 16; ++x0) {
+            if (seen[static_cast<size_t>(y0)][static_cast<size_t>(x0)] || !((g[static_cast<size_t>(y0)] >> (15 - x0)) & 1)) continue;
+            std::vector<std::pair<int, int>> group{{x0, y0}};
+            seen[static_cast<size_t>(y0)][static_cast<size_t>(x0)] = true;
+            for (size_t i = 0; i < group.size(); ++i)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = group[i].first + dx, y = group[i].second + dy;
+                        if (x < 0 || y < 0 || x > 15 || y > 15 || seen[static_cast<size_t>(y)][static_cast<size_t>(x)]) continue;
+                        if (!((g[static_cast<size_t>(y)] >> (15 - x)) & 1)) continue;
+                        seen[static_cast<size_t>(y)][static_cast<size_t>(x)] = true;
+                        group.emplace_back(x, y);
+                    }
+            if (static_cast<int>(group.size()) <= size)
+                for (auto [x, y] : group) out[static_cast<size_t>(y)] = static_cast<uint16_t>(out[static_cast<size_t>(y)] & ~(1u << (15 - x)));
+        }
+    return out;
+}
+
 Glyph16 full() {
     Glyph16 r;
     r.fill(0xFFFF);
@@ -64,11 +92,12 @@ struct Vote {
             for (int x = 0; x < 16; ++x)
                 if ((g[y] >> (15 - x)) & 1) ++count[y][static_cast<size_t>(x)];
     }
-    Glyph16 result() const {
+    // The pixels more than num/den of the bitmaps have.
+    Glyph16 result(int num = 1, int den = 2) const {
         Glyph16 r{};
         for (size_t y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                if (2 * count[y][static_cast<size_t>(x)] > n) r[y] = static_cast<uint16_t>(r[y] | (1u << (15 - x)));
+                if (den * count[y][static_cast<size_t>(x)] > num * n) r[y] = static_cast<uint16_t>(r[y] | (1u << (15 - x)));
         return r;
     }
 };
@@ -93,13 +122,17 @@ std::vector<Syllable> load_syllables(const HexFont& unifont, std::string& error)
                 s.fset = johab::final_set_by_medial[vi];
                 s.mset = t ? johab::medial_set_with_final[ci] : johab::medial_set_no_final[ci];
                 s.iset = t ? johab::initial_set_with_final[vi] : johab::initial_set_no_final[vi];
+                // Set 7 serves two of Unifont's contexts: above ㅝ ㅞ ㅟ the initial sits a row
+                // or two higher than above ㅘ ㅙ ㅚ ㅢ. The lower form is recovered as a ninth
+                // set, which only serves to explain those syllables' vowels and finals.
+                if (s.iset == 7 && (s.vi < 15 || s.vi > 17)) s.iset = LOWER_SET_7;
                 out.push_back(s);
             }
     return out;
 }
 
-Glyph16& initial_of(HangulPieceFont& p, const Syllable& s) {
-    return p.initial[static_cast<size_t>(s.iset)][static_cast<size_t>(s.ci)];
+Glyph16& initial_of(InitialSets& initial, const Syllable& s) {
+    return initial[static_cast<size_t>(s.iset)][static_cast<size_t>(s.ci)];
 }
 Glyph16& medial_of(HangulPieceFont& p, const Syllable& s) {
     return p.medial[static_cast<size_t>(s.mset)][static_cast<size_t>(s.vi)];
@@ -127,6 +160,7 @@ bool extract_hangul_pieces(const HexFont& unifont, HangulPieceFont& pieces, std:
     const std::vector<Syllable> syl = load_syllables(unifont, error);
     if (syl.empty()) return false;
     pieces = HangulPieceFont{};
+    InitialSets initial{};
 
     // First guesses: the vowels after most initials (sets 1 and 3) and the finals, as the pixels
     // every syllable of their set shares. The vowel sets after ㄱ and ㅋ start as copies, since
@@ -142,6 +176,19 @@ bool extract_hangul_pieces(const HexFont& unifont, HangulPieceFont& pieces, std:
     }
     pieces.medial[0] = pieces.medial[1];
     pieces.medial[2] = pieces.medial[3];
+    // What nine in ten syllables of a vowel's set have is the vowel's, even where the few vowels
+    // an initial set serves all share it (the ㅜ of ㅝ ㅞ ㅟ); after ㄱ and ㅋ the other
+    // initials' syllables tell.
+    std::array<std::array<Glyph16, 22>, 4> vowel_shared{};
+    {
+        std::array<std::array<Vote, 22>, 4> votes{};
+        for (const Syllable& s : syl)
+            if (s.mset == 1 || s.mset == 3) votes[static_cast<size_t>(s.mset)][static_cast<size_t>(s.vi)].add(s.g);
+        for (size_t set : {1u, 3u})
+            for (size_t k = 1; k < 22; ++k) vowel_shared[set][k] = votes[set][k].result(9, 10);
+        vowel_shared[0] = vowel_shared[1];
+        vowel_shared[2] = vowel_shared[3];
+    }
     // A vowel stroke that every syllable of a final's set shares (the long stroke of ㅏ ㅑ ㅘ)
     // belongs to the vowel, not to the final.
     {
@@ -159,28 +206,32 @@ bool extract_hangul_pieces(const HexFont& unifont, HangulPieceFont& pieces, std:
     // Then each kind of piece in turn takes what the other two pieces of a syllable leave
     // unexplained, decided by the majority of its set's syllables.
     for (int round = 0; round < 4; ++round) {
-        std::array<std::array<Vote, 20>, 8> iv{};
+        std::array<std::array<Vote, 20>, 9> iv{};
         for (const Syllable& s : syl)
-            iv[static_cast<size_t>(s.iset)][static_cast<size_t>(s.ci)].add(bandnot(s.g, bor(medial_of(pieces, s), final_of(pieces, s))));
-        for (size_t set = 0; set < 8; ++set)
+            iv[static_cast<size_t>(s.iset)][static_cast<size_t>(s.ci)].add(
+                bandnot(s.g, bor(bor(medial_of(pieces, s), final_of(pieces, s)),
+                                 vowel_shared[static_cast<size_t>(s.mset)][static_cast<size_t>(s.vi)])));
+        for (size_t set = 0; set < 9; ++set)
             for (size_t k = 1; k < 20; ++k)
-                if (iv[set][k].n) pieces.initial[set][k] = band(iv[set][k].result(), near_extent(johab::initial_extents[set], 3));
+                if (iv[set][k].n) initial[set][k] = band(iv[set][k].result(), near_extent(johab::initial_extents[set < 8 ? set : 7], 3));
 
         std::array<std::array<Vote, 22>, 4> mv{};
         for (const Syllable& s : syl)
-            mv[static_cast<size_t>(s.mset)][static_cast<size_t>(s.vi)].add(bandnot(s.g, bor(initial_of(pieces, s), final_of(pieces, s))));
+            mv[static_cast<size_t>(s.mset)][static_cast<size_t>(s.vi)].add(bandnot(s.g, bor(initial_of(initial, s), final_of(pieces, s))));
         for (size_t set = 0; set < 4; ++set)
             for (size_t k = 1; k < 22; ++k)
-                if (mv[set][k].n) pieces.medial[set][k] = mv[set][k].result();
+                if (mv[set][k].n) pieces.medial[set][k] = without_specks(mv[set][k].result(), 2);
 
         std::array<std::array<Vote, 28>, 4> fv{};
         for (const Syllable& s : syl)
             if (s.fi)
-                fv[static_cast<size_t>(s.fset)][static_cast<size_t>(s.fi)].add(bandnot(s.g, bor(initial_of(pieces, s), medial_of(pieces, s))));
+                fv[static_cast<size_t>(s.fset)][static_cast<size_t>(s.fi)].add(bandnot(s.g, bor(initial_of(initial, s), medial_of(pieces, s))));
         for (size_t set = 0; set < 4; ++set)
             for (size_t k = 1; k < 28; ++k)
-                if (fv[set][k].n) pieces.final_[set][k] = band(fv[set][k].result(), near_extent(johab::final_extents[set], 3));
+                if (fv[set][k].n) pieces.final_[set][k] = without_specks(band(fv[set][k].result(), near_extent(johab::final_extents[set], 3)), 1);
     }
+    // The higher form serves set 7 in the font.
+    for (size_t set = 0; set < 8; ++set) pieces.initial[set] = initial[set];
     // Glyph 0 of every set stays blank.
     for (auto& set : pieces.initial) set[0] = Glyph16{};
     for (auto& set : pieces.medial) set[0] = Glyph16{};
