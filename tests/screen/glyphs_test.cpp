@@ -104,7 +104,7 @@ TEST(HanjaIndex, CoversTheTwoTrailRangesAndRejectsTheRest) {
 
 // A font file whose record n holds bytes derived from n.
 std::string write_test_font(const char* name) {
-    const std::string path = screen_test::test_tmp_dir() + "/" + name;
+    const std::string path = screen_test::tmp_path(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     for (int n = 0; n < 4888; ++n)
         for (int b = 0; b < 32; ++b) std::fputc((n * 7 + b * 13 + n / 256) & 0xFF, f);
@@ -143,25 +143,30 @@ TEST(HanjaFileSource, CachesFirstInFirstOut) {
     // Opening again starts with an empty cache.
     ASSERT_NE(open_hanja_font(write_test_font("fifo.fnt"), 250), 0);
     EXPECT_EQ(hanja_cache_find(0xE091), nullptr);
+    hanja_source_reset();
+    std::remove(screen_test::tmp_path("fifo.fnt").c_str());
 }
 
 TEST(HanjaFileSource, AMissingFileInstallsNothing) {
     start_screen(platform::Adapter::vga);
     ASSERT_NE(open_hanja_font(write_test_font("present.fnt"), 3), 0);
-    EXPECT_EQ(open_hanja_font(screen_test::test_tmp_dir() + "/no-such.fnt", 250), 0);
+    std::remove(screen_test::tmp_path("present.fnt").c_str());
+    EXPECT_EQ(open_hanja_font(screen_test::tmp_path("no-such.fnt"), 250), 0);
     EXPECT_FALSE(hanja_source_installed());
     EXPECT_EQ(composed(0xE031), piece(HANGUL_FINAL_BLOCK, 0, 16));
 }
 
 TEST(HanjaFileSource, AShortFileGivesBlankGlyphsThatAreNotCached) {
     start_screen(platform::Adapter::vga);
-    const std::string path = screen_test::test_tmp_dir() + "/short.fnt";
+    const std::string path = screen_test::tmp_path("short.fnt");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fputs("only a few bytes", f);
     std::fclose(f);
     ASSERT_NE(open_hanja_font(path, 10), 0);
     EXPECT_EQ(composed(0xE091), GlyphBuffer{});
     EXPECT_EQ(hanja_cache_find(0xE091), nullptr);
+    hanja_source_reset();
+    std::remove(path.c_str());
 }
 
 TEST(HanjaEmsSource, FetchesFromTheMappedPagesAndRemapsOnlyOnAPageChange) {

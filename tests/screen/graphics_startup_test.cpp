@@ -103,11 +103,14 @@ std::string read_file(const fs::path& p) {
 }
 
 RunResult run_program(const fs::path& program, const std::string& args) {
-    const fs::path out = fs::path(screen_test::test_tmp_dir()) / "startup_run.out";
-    const fs::path err = fs::path(screen_test::test_tmp_dir()) / "startup_run.err";
+    const fs::path out = screen_test::tmp_path("startup_run.out");
+    const fs::path err = screen_test::tmp_path("startup_run.err");
     const std::string command = "'" + program.string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
+    RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return r;
 }
 
 const fs::path kProgram = fs::path(HJ_PROGRAM_DIR) / "hanjadic";
@@ -123,7 +126,7 @@ TEST(StartGraphics, NoDisplayPrintsTheVideoLineAndEndsWithStatusZero) {
 }
 
 TEST(StartGraphics, AMissingFontWithExpandedMemoryEndsTheRun) {
-    const fs::path dir = fs::path(screen_test::test_tmp_dir()) / "no_font";
+    const fs::path dir = screen_test::tmp_path("no_font");
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* name : {"hanjadic", "hbusu.fnt", "hanja.tbl", "hmean.dat"}) fs::copy_file(fs::path(HJ_PROGRAM_DIR) / name, dir / name);
@@ -133,6 +136,7 @@ TEST(StartGraphics, AMissingFontWithExpandedMemoryEndsTheRun) {
     // Without expanded memory the run goes on without Hanja glyphs, to the test card.
     const RunResult cached = run_program(dir / "hanjadic", "--headless --ems=off");
     EXPECT_EQ(cached.status, 2) << "waits for a key: " << cached.err;
+    fs::remove_all(dir);
 }
 
 // Width and height from a PNG's header chunk.
@@ -146,15 +150,14 @@ std::pair<int, int> png_size(const std::string& png) {
 }
 
 TEST(TestCard, IsShotOnBothAdaptersAndTracedStringByString) {
-    const std::string tmp = screen_test::test_tmp_dir();
     struct Case {
         const char* video;
         int height;
     };
     for (const Case c : {Case{"vga", 480}, Case{"hercules", 400}}) {
-        const std::string shot = tmp + "/card_" + c.video + ".png";
-        const std::string keys = tmp + "/card_keys.txt";
-        const std::string trace = tmp + "/card_trace.txt";
+        const std::string shot = screen_test::tmp_path(std::string("card_") + c.video + ".png");
+        const std::string keys = screen_test::tmp_path("card_keys.txt");
+        const std::string trace = screen_test::tmp_path("card_trace.txt");
         std::ofstream(keys) << "shot " << shot << "\nkey Esc\n";
         fs::remove(shot);
         const RunResult r = run_program(kProgram, std::string("--headless --video=") + c.video + " --keys=" + keys + " --trace=" + trace);
@@ -164,6 +167,7 @@ TEST(TestCard, IsShotOnBothAdaptersAndTracedStringByString) {
         EXPECT_NE(lines.find("216 8  漢 字 辭 典 \n"), std::string::npos) << lines;
         EXPECT_NE(lines.find("80 116 天地玄黃 宇宙洪荒 學而時習 辰宿列張\n"), std::string::npos) << lines;
         EXPECT_NE(lines.find("88 96 ╔══╦══╗"), std::string::npos) << lines;
+        for (const std::string& f : {shot, keys, trace}) fs::remove(f);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -62,8 +63,14 @@ inline std::string test_tmp_dir() {
     return HJ_TEST_TMP;
 }
 
-// Starts every screen module afresh on the given adapter, in graphics mode.
-inline void start_screen(platform::Adapter adapter, const std::string& trace_file = test_tmp_dir() + "/trace.txt") {
+// A scratch file name of this test process: ctest runs tests side by side.
+inline std::string tmp_path(const std::string& name) {
+    return test_tmp_dir() + "/" + name + "." + std::to_string(getpid());
+}
+
+// Starts every screen module afresh on the given adapter, in graphics mode; drawn strings go
+// to the trace file when one is named.
+inline void start_screen(platform::Adapter adapter, const std::string& trace_file = "") {
     platform::Options o;
     o.video = adapter;
     o.headless = true;

@@ -182,24 +182,18 @@ TEST_F(TextOutput, HerculesTextIsLitInkOnDark) {
     expect_cell(2, 3, screen_test::ascii_glyph('a'), 1, "a");
 }
 
-std::string read_trace_since(std::streamoff from) {
+std::string read_trace(const std::string& path) {
     platform::trace_flush();
-    std::ifstream in(HJ_TEST_TMP "/trace.txt");
-    in.seekg(from);
+    std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-std::streamoff trace_size() {
-    platform::trace_flush();
-    std::ifstream in(HJ_TEST_TMP "/trace.txt", std::ios::ate);
-    return in ? static_cast<std::streamoff>(in.tellg()) : 0;
-}
-
 TEST_F(TextOutput, EveryDrawnStringIsTracedWithItsPixelPosition) {
+    const std::string trace_file = screen_test::tmp_path("trace.txt");
+    start_screen(platform::Adapter::vga, trace_file);
     ASSERT_TRUE(platform::trace_enabled());
-    const std::streamoff from = trace_size();
     put_text_at(5, 40, text_of("가a 漢").c_str());
     put_text_clipped(10, 60, text_of("가나다").c_str(), 3);
     const uint8_t bar[] = {0xDD, 0x20, 0xDE};
@@ -208,13 +202,15 @@ TEST_F(TextOutput, EveryDrawnStringIsTracedWithItsPixelPosition) {
     draw_big_text(8, 8, text_of(" 漢 字 ").c_str(), BIG_WIDE);
     put_text_at(0, 0, "");
     print_at(0, 100, "%s", std::string(200, 'x').c_str());  // cut to the 124-byte buffer
-    EXPECT_EQ(read_trace_since(from),
+    EXPECT_EQ(read_trace(trace_file),
               "40 40 가a 漢\n"
               "80 60 가나\n"
               "8 2 ▌ ▐\n"
               "13 20 한자\n"
               "8 8  漢 字 \n"
               "0 100 " + std::string(PRINT_BUFFER_SIZE - 1, 'x') + "\n");
+    platform::trace_reset();
+    std::remove(trace_file.c_str());
 }
 
 }  // namespace
