@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/dict/hanja_tables.h"
 #include "core/dict/index_build.h"
 #include "core/dict/meaning_record.h"
@@ -237,7 +239,8 @@ TEST(DictData, IndexFileIsTheIndexOfTheMeaningFile) {
 TEST(DictData, BuilderOutputIsRepeatable) {
     const std::string builder = std::string(HJ_PROGRAM_DIR) + "/../tools-bin/hj_dict_builder";
     if (!std::filesystem::exists(builder)) GTEST_SKIP() << "no builder at " << builder;
-    const std::string out = std::string(HJ_TEST_TMP) + "/dict_rebuild";
+    // A directory of this process's own, so parallel test runs do not share it.
+    const std::string out = std::string(HJ_TEST_TMP) + "/dict_rebuild_" + std::to_string(getpid());
     std::filesystem::create_directories(out);
     const std::string source = std::string(HJ_SOURCE_DIR) + "/data/dict";
     const std::string command = builder + " --unicode-dir /usr/share/unicode" +
@@ -248,6 +251,7 @@ TEST(DictData, BuilderOutputIsRepeatable) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(read_bytes(out + "/hmean.dat"), read_bytes(std::string(HJ_PROGRAM_DIR) + "/hmean.dat"));
     EXPECT_EQ(read_bytes(out + "/hanja.tbl"), read_bytes(std::string(HJ_PROGRAM_DIR) + "/hanja.tbl"));
+    std::filesystem::remove_all(out);
 }
 
 }  // namespace
