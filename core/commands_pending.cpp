@@ -1,0 +1,24 @@
+// Commands not built yet: each shows that it is not available and returns. A command that
+// lands removes its line here and is defined in its own folder.
+#include "core/commands.h"
+
+namespace core {
+
+void search_by_reading() { command_not_available(); }
+void compound_key_search() { command_not_available(); }
+void search_by_radical() { command_not_available(); }
+void search_by_total_strokes() { command_not_available(); }
+void search_by_meaning() { command_not_available(); }
+void idiom_find() { command_not_available(); }
+void idiom_register(const char*) { command_not_available(); }
+void idiom_dictionary_editor() { command_not_available(); }
+void hanja_quiz() { command_not_available(); }
+void biorhythm() { command_not_available(); }
+void edit_dictionary() { command_not_available(); }
+void build_index() { command_not_available(); }
+void help_hot_key() { command_not_available(); }
+// Nothing to show until the selection grid can name the Hanja under its cursor.
+void quick_view() {}
+void run_dos_command() { command_not_available(); }
+
+}  // namespace core
