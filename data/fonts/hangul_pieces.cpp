@@ -213,7 +213,14 @@ bool extract_hangul_pieces(const HexFont& unifont, HangulPieceFont& pieces, std:
                                  vowel_shared[static_cast<size_t>(s.mset)][static_cast<size_t>(s.vi)])));
         for (size_t set = 0; set < 9; ++set)
             for (size_t k = 1; k < 20; ++k)
-                if (iv[set][k].n) initial[set][k] = band(iv[set][k].result(), near_extent(johab::initial_extents[set < 8 ? set : 7], 3));
+                if (iv[set][k].n) {
+                    // The sets without a final serve two to nine vowels: a pixel three in four
+                    // of them leave unexplained is the initial's (a stroke only ㅘ ㅙ ㅚ share
+                    // is the vowels'). With a final, the syllables of each vowel are many and
+                    // the plain majority decides.
+                    const Glyph16 g = set < 5 ? iv[set][k].result(3, 4) : iv[set][k].result();
+                    initial[set][k] = band(g, near_extent(johab::initial_extents[set < 8 ? set : 7], 3));
+                }
 
         std::array<std::array<Vote, 22>, 4> mv{};
         for (const Syllable& s : syl)
