@@ -10,8 +10,8 @@
 
 namespace screen::fb {
 
-constexpr int HERCULES_BANK_SIZE = 8192;
-constexpr int HERCULES_PAGE_SIZE = 32768;
+using platform::HERCULES_BANK_SIZE;
+using platform::HERCULES_PAGE_SIZE;
 
 inline bool row_on_screen(int y) { return y >= 0 && y < screen_info().screen_height; }
 inline bool column_on_screen(int column) { return column >= 0 && column < screen_info().bytes_per_line; }
