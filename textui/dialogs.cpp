@@ -1,13 +1,179 @@
 // Framed label, message box, input box and yes/no box.
 #include "textui/dialogs.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "screen/char_draw.h"
+#include "screen/colors.h"
+#include "screen/johab/johab_unicode.h"
+#include "screen/screen_info.h"
+#include "screen/windows.h"
+#include "textui/key_reader.h"
+#include "textui/line_input.h"
+#include "textui/text_output.h"
+
 namespace textui {
 
-DialogState dialog_state;
+constinit DialogState dialog_state{};
 
-void framed_label(int, int, const char*, screen::FrameColors) {}
-void message_box(const char*) {}
-int input_box(int, int, const char*, char*, int) { return 0; }
-int yes_no_box(const char*, const char*) { return YES_NO_ESC; }
+namespace {
+
+constexpr unsigned MESSAGE_MIN_MS = 500;
+constexpr int YES_NO_COLUMNS = 34;
+constexpr int YES_NO_LABEL_COLUMNS = 17;
+constexpr uint16_t KEY_ESC_WORD = 0x011B;
+constexpr uint8_t SCAN_LEFT = 0x4B;
+constexpr uint8_t SCAN_RIGHT = 0x4D;
+
+int length_of(const char* text) { return static_cast<int>(std::strlen(text)); }
+
+// The two answer labels in Johab, converted on first use.
+const std::string& yes_no_label(int answer) {
+    static const std::string yes = johab::from_utf8("       예        ");
+    static const std::string no = johab::from_utf8("     아니오      ");
+    return answer == 0 ? yes : no;
+}
+
+// Runs before every key of the input box's entry: the default answer stays when the first
+// key moves the cursor or types nothing that fits, and is replaced by what the first key typed.
+void first_key_handler(char* text) {
+    DialogState& d = dialog_state;
+    if (d.first_key_state == 0) {
+        const size_t n = std::min(std::strlen(text), d.initial_text.size() - 1);
+        std::memcpy(d.initial_text.data(), text, n);
+        d.initial_text[n] = '\0';
+        d.first_key_state = n == 0 ? -1 : static_cast<int16_t>(n);
+        return;
+    }
+    if (d.first_key_state < 0) return;
+    const screen::TextPosition at = screen::text_position();
+    const uint16_t key = line_editor.last_key;
+    if ((key & 0xFF) == 0 || std::strcmp(text, d.initial_text.data()) == 0) {
+        put_text_at(at.text_column - line_editor.edit_cursor, at.text_y, text);
+    } else {
+        const auto background = static_cast<uint16_t>(screen::background_of(screen::color_attr()));
+        const int length = length_of(text);
+        // A Hangul syllable is still being composed at the cursor (index 0); a one-byte key
+        // stands before the cursor, which now is at the end.
+        if ((key & 0x8000) != 0) {
+            screen::fill_byte_box(at.text_column + 2, at.text_y, d.first_key_state, 16, background);
+            if (length > 2) text[2] = '\0';
+        } else {
+            screen::fill_byte_box(at.text_column, at.text_y, d.first_key_state, 16, background);
+            if (length > 1) text[1] = '\0';
+            note_cursor_cell(" ");
+        }
+    }
+    d.first_key_state = -1;
+}
+
+}  // namespace
+
+void framed_label(int x, int y, const char* text, screen::FrameColors frame) {
+    const int l = 8 * length_of(text);
+    put_text_at_pixel(x + 2, y + 2, text);
+    screen::draw_frame(x, y, x + l + 3, y + 19, frame);
+    const auto swapped = static_cast<screen::FrameColors>((frame >> 8) | ((frame & 0xFF) << 8));
+    screen::draw_frame(x + 1, y + 1, x + l + 2, y + 18, swapped);
+}
+
+void message_box(const char* text) {
+    const screen::ScreenInfo& s = screen::screen_info();
+    const int l = length_of(text);
+    // A text too wide for the screen starts at its left edge rather than off it.
+    const int column = std::max(0, (s.bytes_per_line - l - 2) / 2);
+    const int y = std::max(0, (s.text_rows * 16 - 32) / 2);
+    screen::open_default_window(8 * column, y, 8 * (l + 2), 32);
+    put_text_with_effects(column + 1, y + 8, text, 0);
+    platform::delay_ms(MESSAGE_MIN_MS);
+    read_key(KEY_READ);
+    screen::close_window(8 * column, y);
+}
+
+int input_box(int column, int y, const char* prompt, char* buffer, int capacity) {
+    LineEditorState& editor = line_editor;
+    const int saved_cursor = editor.edit_cursor;
+    const TextHook saved_hook = editor.key_hook;
+    editor.edit_cursor = 0;
+    const int prompt_length = length_of(prompt);
+    const int w = std::max(prompt_length + 2, capacity + 2);
+
+    const screen::WindowColors colors = screen::get_window_colors();
+    screen::open_default_window(8 * column, y, 8 * w, 44);
+    screen::draw_line(8 * column + 1, y + 21, 8 * (column + w) - 2, y + 21, static_cast<int>(colors >> 16));
+    put_text_with_effects(column + 1 + (w - 2 - prompt_length) / 2, y + 4, prompt, 0);
+
+    dialog_state.first_key_state = 0;
+    set_key_hook(first_key_handler);
+    screen::text_position() = {column + 1, y + 24};
+    screen::set_glyph_effects(0);
+    put_text_clipped_with_effects(column + 1, y + 24, buffer, capacity, screen::EFFECT_REVERSE);
+
+    uint16_t result = 0;
+    do {
+        result = hangul_input(buffer, capacity);
+    } while (result != LINE_ENTER && result != KEY_ESC_WORD);
+
+    editor.edit_cursor = saved_cursor;
+    remove_first_char(buffer, '\r');
+    screen::close_window(8 * column, y);
+    screen::restore_glyph_effects();
+    set_key_hook(saved_hook);
+    dialog_state.first_key_state = -1;
+    return result == LINE_ENTER ? 1 : 0;
+}
+
+int yes_no_box(const char* question, const char* letters) {
+    const screen::ScreenInfo& s = screen::screen_info();
+    const int column = (s.bytes_per_line - YES_NO_COLUMNS) / 2;
+    const int y = (s.text_rows - 2) * 8 - 2;
+    const screen::WindowColors colors = screen::get_window_colors();
+    screen::open_default_window(8 * column - 2, y, 276, 38);
+    screen::draw_line(8 * column - 1, y + 18, 8 * (column + YES_NO_COLUMNS), y + 18, static_cast<int>(colors >> 16));
+    const int q = std::min(length_of(question), YES_NO_COLUMNS);
+    put_text_clipped_with_effects(column + (YES_NO_COLUMNS - q) / 2, y + 2, question, YES_NO_COLUMNS, 0);
+
+    const auto draw_label = [&](int answer, uint8_t effects) {
+        put_text_with_effects(column + YES_NO_LABEL_COLUMNS * answer, y + 20, yes_no_label(answer).c_str(), effects);
+    };
+    int sel = 0;
+    draw_label(0, screen::EFFECT_REVERSE);
+    draw_label(1, 0);
+    int answer = YES_NO_ESC;
+    for (;;) {
+        // Straight from the keyboard: no hot keys and no pushed-back key while the question is up.
+        const uint16_t key = platform::bios_read_key();
+        draw_label(sel, 0);
+        int ch = key & 0xFF;
+        if (ch != 0) {
+            if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
+            if (letters != nullptr && letters[0] != '\0' && ch == static_cast<unsigned char>(letters[0])) {
+                answer = 1;
+                break;
+            }
+            if (letters != nullptr && letters[0] != '\0' && ch == static_cast<unsigned char>(letters[1])) {
+                answer = 0;
+                break;
+            }
+            if (ch == '\r') {
+                answer = sel == 0 ? 1 : 0;
+                break;
+            }
+            if (key == KEY_ESC_WORD || ch == 0x1B) {
+                answer = YES_NO_ESC;
+                break;
+            }
+        } else if ((key >> 8) == SCAN_LEFT || (key >> 8) == SCAN_RIGHT) {
+            sel = 1 - sel;
+        }
+        draw_label(sel, screen::EFFECT_REVERSE);
+    }
+    screen::close_window(8 * column - 2, y);
+    return answer;
+}
 
 }  // namespace textui

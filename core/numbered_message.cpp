@@ -1,0 +1,14 @@
+// Numbered messages through the message box.
+#include "core/numbered_message.h"
+
+#include "core/messages.h"
+#include "textui/dialogs.h"
+
+namespace core {
+
+void show_numbered_message(int code) {
+    if (code < 0 || code >= MESSAGE_COUNT) return;
+    textui::message_box(message_text(code));
+}
+
+}  // namespace core

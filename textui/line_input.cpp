@@ -1,0 +1,328 @@
+// The one-line Hangul editor and the text-editing helpers it is built from.
+#include "textui/line_input.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "screen/char_draw.h"
+#include "screen/johab/johab_unicode.h"
+#include "textui/hangul_automaton.h"
+#include "textui/input_state.h"
+#include "textui/key_reader.h"
+#include "textui/text_output.h"
+
+namespace textui {
+
+constinit LineEditorState line_editor{};
+
+namespace {
+
+constexpr uint16_t KEY_BACKSPACE_ALONE = 0x0E08;
+constexpr uint8_t SCAN_HOME = 0x47;
+constexpr uint8_t SCAN_LEFT = 0x4B;
+constexpr uint8_t SCAN_RIGHT = 0x4D;
+constexpr uint8_t SCAN_END = 0x4F;
+constexpr uint8_t SCAN_INSERT = 0x52;
+constexpr uint8_t SCAN_DELETE = 0x53;
+
+int length_of(const char* text) { return static_cast<int>(std::strlen(text)); }
+bool is_lead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// Bytes of the character at index: 2 for a lead byte with its trail, 1 for any other byte
+// (also a lead byte cut off by the end of the text), 0 at the end.
+int char_size_at(const char* text, int index) {
+    if (text[index] == '\0') return 0;
+    return is_lead(text[index]) && text[index + 1] != '\0' ? 2 : 1;
+}
+
+// A one- or two-byte character as a text.
+struct Piece {
+    std::array<char, 3> bytes{};
+    explicit Piece(uint16_t code) {
+        if (code >= 0x100) {
+            bytes[0] = static_cast<char>(code >> 8);
+            bytes[1] = static_cast<char>(code & 0xFF);
+        } else {
+            bytes[0] = static_cast<char>(code);
+        }
+    }
+    const char* text() const { return bytes.data(); }
+};
+
+bool number_class_char(int ch) {
+    return (ch >= '0' && ch <= '9') || ch == '\r' || ch == '.' || ch == '+' || ch == '-';
+}
+
+}  // namespace
+
+void set_status_hook(StatusHook hook) { line_editor.status_hook = hook; }
+void set_key_hook(TextHook hook) { line_editor.key_hook = hook; }
+void set_conversion_key(uint16_t key, TextHook hook) {
+    line_editor.conversion_key = key;
+    line_editor.conversion_hook = hook;
+}
+
+void insert_text_at(int index, const char* piece, char* text) {
+    const int length = length_of(text);
+    const int n = length_of(piece);
+    index = std::clamp(index, 0, length);
+    std::memmove(text + index + n, text + index, static_cast<size_t>(length - index + 1));
+    std::memcpy(text + index, piece, static_cast<size_t>(n));
+}
+
+void delete_char_at(int index, char* text) {
+    const int length = length_of(text);
+    if (index < 0 || index >= length) return;
+    const int n = char_size_at(text, index);
+    std::memmove(text + index, text + index + n, static_cast<size_t>(length - index - n + 1));
+}
+
+void overwrite_text_at(int index, const char* piece, char* text) {
+    const int length = length_of(text);
+    const int piece_length = length_of(piece);
+    index = std::clamp(index, 0, length);
+    int n = piece_length;
+    if (length < index + n) n += 1;
+    if (text[index] == '\0') {
+        std::memcpy(text + index, piece, static_cast<size_t>(n));
+        return;
+    }
+    if (piece_length == 2) {
+        // Over a one-byte character followed by a two-byte one, the piece goes in between so
+        // that the two-byte character stays whole.
+        if (!is_lead(text[index]) && is_lead(text[index + 1])) {
+            delete_char_at(index, text);
+            insert_text_at(index, piece, text);
+            return;
+        }
+        std::memcpy(text + index, piece, static_cast<size_t>(n));
+        return;
+    }
+    // A one-byte piece over the lead byte of a two-byte character: the trail byte left
+    // behind becomes a space rather than a stray half character.
+    if (piece_length == 1 && char_size_at(text, index) == 2) text[index + 1] = ' ';
+    std::memcpy(text + index, piece, static_cast<size_t>(n));
+}
+
+void store_text_at(int index, const char* piece, char* text) {
+    if (input_state.insert_mode)
+        insert_text_at(index, piece, text);
+    else
+        overwrite_text_at(index, piece, text);
+}
+
+int length_after_store(int index, const char* piece, const char* text) {
+    const int length = length_of(text);
+    const int n = length_of(piece);
+    index = std::clamp(index, 0, length);
+    if (input_state.insert_mode || text[index] == '\0') return length + n;
+    if (n == 2 && !is_lead(text[index]) && is_lead(text[index + 1])) return length + 1;
+    return std::max(length, index + n);
+}
+
+void delete_chars(char* text, int index, int n) {
+    const int length = length_of(text);
+    if (index < 0 || n < 0 || index + n > length) return;
+    std::memmove(text + index, text + index + n, static_cast<size_t>(length - index - n + 1));
+}
+
+void remove_first_char(char* text, char c) {
+    if (c == '\0') return;
+    char* p = std::strchr(text, c);
+    if (p != nullptr) std::memmove(p, p + 1, std::strlen(p + 1) + 1);
+}
+
+void resume_syllable(char* text, int capacity) {
+    LineEditorState& s = line_editor;
+    const uint16_t code = uncommit_syllable();
+    if (code == johab::HANGUL_BLANK) return;
+    const Piece piece(code);
+    if (length_after_store(0, piece.text(), text) > capacity) {
+        // No room here either: it stays committed, for the caller to place elsewhere.
+        commit_syllable();
+        return;
+    }
+    store_text_at(0, piece.text(), text);
+    // The flag means "stored at the cursor", so the cursor must stand where it was stored.
+    s.edit_cursor = 0;
+    s.syllable_in_text = true;
+}
+
+uint16_t line_input(int column, int y, char* text, int first, int width, int capacity) {
+    LineEditorState& s = line_editor;
+    width = std::max(width, 1);
+    capacity = std::max(capacity, 0);
+    // A cursor left past the end (or inside a character) by an earlier entry would make every
+    // store below write outside the text.
+    s.edit_cursor = char_start_at_or_before(s.edit_cursor, text);
+    s.first_visible = first;
+    int cursor_column = column + s.edit_cursor - first;
+    const auto place_text_position = [&] { screen::text_position() = {cursor_column, y}; };
+    place_text_position();
+    note_cursor_cell(text + s.edit_cursor);
+
+    bool enter = false;
+    int old = s.edit_cursor;
+    int e = s.first_visible;
+    for (;;) {
+        e = s.first_visible;
+        if (s.status_hook) s.status_hook();
+        if (s.key_hook) s.key_hook(text);
+        // A hook that shortened the text leaves the cursor at its end at most.
+        if (const int c = char_start_at_or_before(s.edit_cursor, text); c != s.edit_cursor) {
+            cursor_column += c - s.edit_cursor;
+            s.edit_cursor = c;
+        }
+        place_text_position();
+        const uint16_t key = read_composed_key();
+        s.last_key = key;
+        show_cursor_cell(cursor_column, y, false);
+        old = s.edit_cursor;
+        const uint16_t started = composition.started_code;
+        // The syllable in progress really stands at the cursor: only then is it overwritten in
+        // place or stepped over.
+        const bool syllable_here = s.syllable_in_text && char_size_at(text, s.edit_cursor) == 2;
+        const auto advance_past_syllable = [&] {
+            if (started != 0 && syllable_here && s.edit_cursor - e < width - 1) s.edit_cursor += 2;
+        };
+        const int length = length_of(text);
+        const bool johab_code = key >= 0x8000 && (key & 0xFF) != 0;
+        if (!johab_code) s.syllable_in_text = false;
+        bool finish = false;
+
+        if (key == s.conversion_key) {
+            // A lead byte cut off by the end of the text is no character to convert; a
+            // conversion there would overwrite the terminator.
+            const bool cut_lead = is_lead(text[s.edit_cursor]) && text[s.edit_cursor + 1] == '\0';
+            if (s.conversion_hook && !cut_lead) s.conversion_hook(text);
+            s.edit_cursor = char_start_at_or_before(s.edit_cursor, text);
+        } else if (key == s.three_set_key) {
+            advance_past_syllable();
+            switch_input_mode(INPUT_HANGUL3);
+        } else if (key == KEY_SHIFT_SPACE) {
+            advance_past_syllable();
+            switch_input_mode(0);
+        } else if ((key & 0xFF) == 0) {
+            switch (key >> 8) {
+            case SCAN_HOME: s.edit_cursor = 0; break;
+            case SCAN_LEFT:
+                if (s.edit_cursor == 0) return key;
+                s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
+                break;
+            case SCAN_RIGHT:
+                if (text[s.edit_cursor] == '\0') return key;
+                s.edit_cursor += char_size_at(text, s.edit_cursor);
+                break;
+            case SCAN_END: s.edit_cursor = length; break;
+            case SCAN_INSERT:
+                if (started != 0 && syllable_here && s.edit_cursor < e + width - 1) s.edit_cursor += 2;
+                input_state.insert_mode = !input_state.insert_mode;
+                break;
+            case SCAN_DELETE: delete_char_at(s.edit_cursor, text); break;
+            default: advance_past_syllable(); return key;
+            }
+        } else if (johab_code) {
+            const Piece code(key);
+            if (key == johab::HANGUL_BLANK) {
+                // The syllable was undone keystroke by keystroke to nothing.
+                if (syllable_here) delete_char_at(s.edit_cursor, text);
+                s.syllable_in_text = false;
+            } else if (started == 0) {
+                if (syllable_here) {
+                    overwrite_text_at(s.edit_cursor, code.text(), text);
+                } else if (length + 2 > capacity || length_after_store(s.edit_cursor, code.text(), text) > capacity) {
+                    finish = true;
+                } else {
+                    store_text_at(s.edit_cursor, code.text(), text);
+                    s.syllable_in_text = true;
+                }
+            } else {
+                // key is the completed syllable, started the one this keystroke began.
+                put_text_at(cursor_column, y, code.text());
+                if (syllable_here) overwrite_text_at(s.edit_cursor, code.text(), text);
+                s.syllable_in_text = false;
+                if (length + 2 > capacity) {
+                    finish = true;
+                } else {
+                    if (syllable_here) s.edit_cursor += 2;
+                    const Piece next(started);
+                    if (length_after_store(s.edit_cursor, next.text(), text) > capacity) {
+                        finish = true;
+                    } else {
+                        store_text_at(s.edit_cursor, next.text(), text);
+                        s.syllable_in_text = true;
+                    }
+                }
+            }
+        } else if (key == KEY_BACKSPACE_ALONE) {
+            if (s.edit_cursor == 0) return key;
+            s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
+            delete_char_at(s.edit_cursor, text);
+        } else {
+            const int ch = static_cast<int8_t>(key & 0xFF);
+            if ((ch < 0x20 || ch > 0x7E) && ch != '\r') {
+                advance_past_syllable();
+                return key;
+            }
+            if (input_state.input_class == CLASS_NUMBER && !number_class_char(ch)) continue;
+            enter = ch == '\r';
+            const Piece one(static_cast<uint16_t>(ch));
+            if (length + 1 > capacity) {
+                finish = true;
+            } else {
+                if (started != 0 && syllable_here) {
+                    put_text_at(cursor_column, y, Piece(started).text());
+                    s.edit_cursor += 2;
+                }
+                if (!enter && s.edit_cursor - e < width) put_text_at(cursor_column + s.edit_cursor - old, y, one.text());
+                if (length_after_store(s.edit_cursor, one.text(), text) > capacity) {
+                    finish = true;
+                } else {
+                    store_text_at(s.edit_cursor, one.text(), text);
+                    if (length_of(text) + 1 > capacity)
+                        finish = true;
+                    else
+                        s.edit_cursor += 1;
+                }
+            }
+        }
+        if (finish) break;
+
+        if (capacity > 0 && s.edit_cursor >= capacity) s.edit_cursor = char_start_at_or_before(capacity - 1, text);
+        int shown_from = e;
+        if (s.edit_cursor == e + width - 1 && is_lead(text[s.edit_cursor]))
+            shown_from = e + 1;
+        else if (s.edit_cursor - e > width - 1)
+            shown_from = s.edit_cursor - width + 2;
+        else if (s.edit_cursor < e)
+            shown_from = s.edit_cursor;
+        s.first_visible = std::clamp(shown_from, 0, s.edit_cursor);
+        if (s.first_visible != e) return LINE_FULL_OR_SCROLLED;
+
+        cursor_column += s.edit_cursor - old;
+        if (!enter) redraw_field_from(cursor_column, y, text, s.edit_cursor, e + width - s.edit_cursor);
+        note_cursor_cell(text + s.edit_cursor);
+        if (enter) break;
+    }
+
+    commit_syllable();
+    s.syllable_in_text = false;
+    if (enter) {
+        s.edit_cursor = 0;
+        return LINE_ENTER;
+    }
+    const int rest = e + width - s.edit_cursor;
+    if (rest > 0) put_text_clipped(cursor_column + s.edit_cursor - old, y, text + s.edit_cursor, rest);
+    return LINE_FULL_OR_SCROLLED;
+}
+
+uint16_t hangul_input(char* text, int n) {
+    const screen::TextPosition field = screen::text_position();
+    line_editor.edit_cursor = char_start_at_or_before(line_editor.edit_cursor, text);
+    const uint16_t result = line_input(field.text_column, field.text_y, text, 0, n, n);
+    screen::text_position() = field;
+    return result;
+}
+
+}  // namespace textui
