@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/builtin_fonts.h"
 #include "screen/johab/hangul_compose.h"
 
 namespace {
@@ -41,8 +42,7 @@ TEST(FontFiles, HaveTheirSizesAndNoEmptyGlyph) {
 }
 
 TEST(BuiltinFonts, HangulPiecesStayInsideTheirSetsExtents) {
-    const std::vector<uint8_t> font = read_all(generated_dir + "/hangul_font.bin");
-    ASSERT_EQ(font.size(), static_cast<size_t>(johab::HANGUL_FONT_SIZE));
+    const std::vector<uint8_t> font(screen::hangul_font.begin(), screen::hangul_font.end());
     struct Block {
         const char* name;
         int sets, glyphs;
@@ -74,8 +74,7 @@ TEST(BuiltinFonts, HangulPiecesStayInsideTheirSetsExtents) {
 }
 
 TEST(BuiltinFonts, AsciiFontShowsThePrintableAndGraphicsCharacters) {
-    const std::vector<uint8_t> font = read_all(generated_dir + "/ascii_font.bin");
-    ASSERT_EQ(font.size(), 4096u);
+    const std::vector<uint8_t> font(screen::ascii_font.begin(), screen::ascii_font.end());
     EXPECT_TRUE(blank(font, 0, 16));
     EXPECT_TRUE(blank(font, 0x20 * 16, 16));
     for (int c = 1; c < 256; ++c) {
@@ -95,6 +94,9 @@ TEST(FontBuilder, MakesTheSameBytesOnEveryRun) {
         EXPECT_EQ(read_all(dir + "/program/" + name), read_all(program_dir + "/" + name)) << name;
     for (const char* name : {"hangul_font.bin", "ascii_font.bin", "builtin_fonts_data.cpp"})
         EXPECT_EQ(read_all(dir + "/generated/" + name), read_all(generated_dir + "/" + name)) << name;
+    // And the program is built from those bytes.
+    EXPECT_EQ(read_all(dir + "/generated/hangul_font.bin"), std::vector<uint8_t>(screen::hangul_font.begin(), screen::hangul_font.end()));
+    EXPECT_EQ(read_all(dir + "/generated/ascii_font.bin"), std::vector<uint8_t>(screen::ascii_font.begin(), screen::ascii_font.end()));
 }
 
 }  // namespace
