@@ -149,9 +149,16 @@ struct BuildRun {
 
 fs::path builder_path() { return fs::path(HJ_PROGRAM_DIR).parent_path() / "tools-bin" / "hj_help_builder"; }
 
-BuildRun run_builder(const std::string& source_text, const fs::path& dest) {
-    const fs::path dir = fs::path(HJ_TEST_TMP) / "help_builder";
+// A scratch folder of the running test's own, since ctest runs the tests of this file side by side.
+fs::path scratch_dir() {
+    const fs::path dir = fs::path(HJ_TEST_TMP) / "help_builder" /
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(dir);
+    return dir;
+}
+
+BuildRun run_builder(const std::string& source_text, const fs::path& dest) {
+    const fs::path dir = scratch_dir();
     const fs::path source = dir / "help.txt";
     std::ofstream(source, std::ios::binary) << source_text;
     const std::string command = "'" + builder_path().string() + "' '" + source.string() + "' '" + dest.string() + "' 2>&1";
@@ -166,7 +173,7 @@ BuildRun run_builder(const std::string& source_text, const fs::path& dest) {
 
 TEST(HelpBuilder, WritesTheHeaderAndJohabLinesWithLineFeeds) {
     ASSERT_TRUE(fs::exists(builder_path()));
-    const fs::path dest = fs::path(HJ_TEST_TMP) / "help_builder" / "GOOD.HLP";
+    const fs::path dest = scratch_dir() / "GOOD.HLP";
     fs::remove(dest);
     // A DOS line end in the source becomes a plain line feed; Hanja and Hangul are two bytes.
     const BuildRun run = run_builder("6 2 3\r\n가 a\n漢\n\n", dest);
@@ -191,7 +198,7 @@ TEST(HelpBuilder, RefusesTextTheViewerWouldShowWrongly) {
         {"header not three numbers", "20 2\na\n", "help.txt:1: error: the header must be"},
         {"window taller than the screen", "20 30 1\na\n", "help.txt:1: error: height 30"},
     };
-    const fs::path dest = fs::path(HJ_TEST_TMP) / "help_builder" / "BAD.HLP";
+    const fs::path dest = scratch_dir() / "BAD.HLP";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(dest);
