@@ -229,16 +229,22 @@ std::vector<char32_t> ksx1001_syllables() {
 bool write_hangul_sheet(const std::string& path, const std::vector<uint8_t>& hangul, const HexFont& unifont, const std::vector<uint8_t>& ascii) {
     const std::vector<char32_t> syllables = ksx1001_syllables();
     if (syllables.size() != 2350) return fail("iconv gives " + std::to_string(syllables.size()) + " KS X 1001 syllables, expected 2350");
+    // Then the 51 lone jamo of KS X 1001 (composed as one piece each; Unifont draws them full size).
+    std::vector<char32_t> shown = syllables;
+    const size_t syllable_rows = (2350 + 24) / 25;
+    shown.resize(syllable_rows * 25, 0);
+    for (char32_t ch = 0x3131; ch <= 0x3163; ++ch) shown.push_back(ch);
     constexpr int per_row = 25, scale = 2, pair_w = (16 * 2 + 4) * scale + 8, row_h = 16 * scale + 6;
-    const int rows = (2350 + per_row - 1) / per_row;
+    const int rows = static_cast<int>((shown.size() + per_row - 1) / per_row);
     Sheet sheet(per_row * pair_w + 8, rows * row_h + 28);
-    sheet.text(4, 4, "KS X 1001 syllables: composed from hangul_font (left), Unifont (right)", ascii);
-    for (size_t i = 0; i < syllables.size(); ++i) {
+    sheet.text(4, 4, "KS X 1001 syllables and lone jamo: composed from hangul_font (left), Unifont (right)", ascii);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (!shown[i]) continue;
         const int x = 4 + static_cast<int>(i % per_row) * pair_w, y = 24 + static_cast<int>(i / per_row) * row_h;
         uint8_t out[32];
-        johab::compose_hangul(hangul.data(), johab::from_unicode(syllables[i]), out);
+        johab::compose_hangul(hangul.data(), johab::from_unicode(shown[i]), out);
         sheet.draw(x, y, from_bytes(out, 16, 16), scale);
-        if (const Cell* c = unifont.find(syllables[i])) sheet.draw(x + (16 + 2) * scale, y, *c, scale);
+        if (const Cell* c = unifont.find(shown[i])) sheet.draw(x + (16 + 2) * scale, y, *c, scale);
     }
     return write_png(path, sheet) || fail("cannot write " + path);
 }
