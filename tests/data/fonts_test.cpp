@@ -2,6 +2,7 @@
 // no empty glyph where a character must show, every Hangul piece inside its set's extent, and
 // a builder that makes the same bytes on every run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,7 +85,8 @@ TEST(BuiltinFonts, AsciiFontShowsThePrintableAndGraphicsCharacters) {
 }
 
 TEST(FontBuilder, MakesTheSameBytesOnEveryRun) {
-    const std::string dir = std::string(HJ_TEST_TMP) + "/font_builder";
+    // A folder of this process's own, removed afterwards.
+    const std::string dir = std::string(HJ_TEST_TMP) + "/font_builder_" + std::to_string(getpid());
     for (const char* sub : {"/program", "/generated", "/sheets"}) std::filesystem::create_directories(dir + sub);
     const std::string command = program_dir + "/../tools-bin/hj_font_builder --program-dir " + dir + "/program --generated-dir " + dir +
                                 "/generated --sheet-dir " + dir + "/sheets --overrides " HJ_SOURCE_DIR "/data/fonts/hangul_overrides.txt > " +
@@ -97,6 +99,7 @@ TEST(FontBuilder, MakesTheSameBytesOnEveryRun) {
     // And the program is built from those bytes.
     EXPECT_EQ(read_all(dir + "/generated/hangul_font.bin"), std::vector<uint8_t>(screen::hangul_font.begin(), screen::hangul_font.end()));
     EXPECT_EQ(read_all(dir + "/generated/ascii_font.bin"), std::vector<uint8_t>(screen::ascii_font.begin(), screen::ascii_font.end()));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
