@@ -1,0 +1,218 @@
+// Running a key script of tests/e2e/ against hanjadic and reading what it left: exit status,
+// trace lines and PNG shots. Two ways to run: the real program of the build, or the start-up
+// pieces and the main loop in a child of the test process (for builds whose program does not
+// reach the main loop yet).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/main_loop.h"
+#include "core/menus.h"
+#include "core/resources.h"
+#include "core/startup.h"
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+#include "platform/options.h"
+#include "platform/trace.h"
+#include "platform/video_memory.h"
+#include "screen/char_draw.h"
+#include "screen/colors.h"
+#include "screen/primitives.h"
+#include "screen/screen_info.h"
+#include "screen/windows.h"
+#include "textui/input_state.h"
+#include "textui/key_reader.h"
+#include "textui/screen_areas.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct TraceLine {
+    int x = 0, y = 0;
+    std::string text;
+};
+
+struct RunResult {
+    int status = -1;
+    std::string err;
+    std::vector<TraceLine> trace;
+    fs::path dir;
+
+    // Index of the first line at or after from whose text contains part (and, when given,
+    // lies at x, y); -1 when there is none.
+    int find(const std::string& part, size_t from = 0, int x = -1, int y = -1) const {
+        for (size_t i = from; i < trace.size(); ++i)
+            if (trace[i].text.find(part) != std::string::npos && (x < 0 || trace[i].x == x) &&
+                (y < 0 || trace[i].y == y))
+                return static_cast<int>(i);
+        return -1;
+    }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const TraceLine& l : trace) n += l.text.find(part) != std::string::npos;
+        return n;
+    }
+    fs::path shot(const std::string& name) const { return dir / name; }
+};
+
+inline std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<TraceLine> read_trace(const fs::path& p) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(read_file(p));
+    std::string line;
+    while (std::getline(in, line)) {
+        TraceLine t;
+        const size_t a = line.find(' ');
+        const size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+        if (b == std::string::npos) continue;
+        t.x = std::atoi(line.substr(0, a).c_str());
+        t.y = std::atoi(line.substr(a + 1, b - a - 1).c_str());
+        t.text = line.substr(b + 1);
+        lines.push_back(std::move(t));
+    }
+    return lines;
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    uint32_t at(int x, int y) const {
+        const size_t i = 3 * (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x));
+        return uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
+    }
+    // Pixels of colour rgb in the rectangle (both corners included).
+    int count(int x1, int y1, int x2, int y2, uint32_t colour) const {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
+        return n;
+    }
+    bool same_as(const Image& o) const { return width == o.width && height == o.height && rgb == o.rgb; }
+};
+
+inline Image read_png(const fs::path& path) {
+    Image d;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return d;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+        d.width = static_cast<int>(png.width);
+        d.height = static_cast<int>(png.height);
+        d.rgb = std::move(rgb);
+    }
+    png_image_free(&png);
+    return d;
+}
+
+// The default VGA colours the shots use, and Hercules' two.
+constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t BLUE = 0x0000AA;
+constexpr uint32_t CYAN = 0x00AAAA;
+constexpr uint32_t RED = 0xAA0000;
+constexpr uint32_t LIGHT_GREY = 0xAAAAAA;
+constexpr uint32_t LIGHT_BLUE = 0x5555FF;
+constexpr uint32_t WHITE = 0xFFFFFF;
+
+enum class Runner { real_program, in_process };
+
+inline const char* video_option(platform::Adapter a) { return a == platform::Adapter::hercules ? "hercules" : "vga"; }
+
+// A fresh directory for one run; the shots of the script land there.
+inline fs::path fresh_dir(const std::string& name) {
+    const fs::path dir = fs::path(HJ_TEST_TMP) / "e2e" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+inline fs::path script_path(const std::string& script) { return fs::path(HJ_SOURCE_DIR) / "tests" / "e2e" / script; }
+
+inline RunResult run_real(const std::string& script, platform::Adapter adapter, const std::string& name) {
+    RunResult r;
+    r.dir = fresh_dir(name);
+    const std::string command = "cd '" + r.dir.string() + "' && '" + HJ_PROGRAM_DIR + "/hanjadic' --headless --ems=off --video=" +
+                                video_option(adapter) + " --keys='" + script_path(script).string() +
+                                "' --trace=trace.txt >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = read_file(r.dir / "err.txt");
+    r.trace = read_trace(r.dir / "trace.txt");
+    return r;
+}
+
+// The start sequence from the glyph source on, then the main loop, in a child process; the
+// data files are the build's.
+[[noreturn]] inline void child_main(const std::string& script, platform::Adapter adapter, const fs::path& dir) {
+    if (chdir(dir.c_str()) != 0) _exit(90);
+    platform::Options o;
+    o.headless = true;
+    o.ems = false;
+    o.video = adapter;
+    o.trace_file = "trace.txt";
+    platform::set_options(o);
+    // Whatever earlier tests of this process left behind goes first.
+    platform::trace_reset();
+    platform::keyboard_reset();
+    platform::video_reset();
+    screen::screen_reset();
+    screen::char_draw_reset();
+    screen::colors_reset();
+    screen::primitives_reset();
+    screen::windows_reset();
+    textui::screen_areas_reset();
+    textui::keyboard_state.reset();
+    textui::input_state.reset();
+    core::menu_state().reset();
+    platform::KeyScript parsed = platform::parse_key_script(read_file(script_path(script)));
+    if (parsed.error_line != 0) _exit(91);
+    platform::install_key_script(std::move(parsed.events));
+    core::set_data_directory(std::string(HJ_PROGRAM_DIR) + "/");
+    if (!core::define_main_menus()) _exit(92);
+    core::install_hanja_font(core::make_data_path("hanja.fnt"), core::DEFAULT_GLYPH_CACHE);
+    core::start_graphics();
+    core::main_loop();
+}
+
+inline RunResult run_in_process(const std::string& script, platform::Adapter adapter, const std::string& name) {
+    RunResult r;
+    r.dir = fresh_dir(name);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Standard error of the child goes to a file, as for the real program.
+        if (std::freopen((r.dir / "err.txt").c_str(), "w", stderr) == nullptr) _exit(93);
+        child_main(script, adapter, r.dir);
+    }
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = read_file(r.dir / "err.txt");
+    r.trace = read_trace(r.dir / "trace.txt");
+    return r;
+}
+
+inline RunResult run(Runner runner, const std::string& script, platform::Adapter adapter, const std::string& name) {
+    return runner == Runner::real_program ? run_real(script, adapter, name) : run_in_process(script, adapter, name);
+}
+
+}  // namespace e2e
