@@ -133,7 +133,7 @@ TEST(StartGraphics, AMissingFontWithExpandedMemoryEndsTheRun) {
     const RunResult r = run_program(dir / "hanjadic", "--headless --video=vga");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(ends_with(r.out, "\nExpanded memory found. Reading HANJA FONT......\nERROR:hanja font not found!!!")) << r.out;
-    // Without expanded memory the run goes on without Hanja glyphs, to the test card.
+    // Without expanded memory the run goes on without Hanja glyphs, to the main screen.
     const RunResult cached = run_program(dir / "hanjadic", "--headless --ems=off");
     EXPECT_EQ(cached.status, 2) << "waits for a key: " << cached.err;
     fs::remove_all(dir);
@@ -149,24 +149,22 @@ std::pair<int, int> png_size(const std::string& png) {
     return {be32(16), be32(20)};
 }
 
-TEST(TestCard, IsShotOnBothAdaptersAndTracedStringByString) {
+TEST(FirstScreen, IsShotOnBothAdaptersAndTracedStringByString) {
     struct Case {
         const char* video;
         int height;
     };
     for (const Case c : {Case{"vga", 480}, Case{"hercules", 400}}) {
-        const std::string shot = screen_test::tmp_path(std::string("card_") + c.video + ".png");
-        const std::string keys = screen_test::tmp_path("card_keys.txt");
-        const std::string trace = screen_test::tmp_path("card_trace.txt");
-        std::ofstream(keys) << "shot " << shot << "\nkey Esc\n";
+        const std::string shot = screen_test::tmp_path(std::string("first_") + c.video + ".png");
+        const std::string keys = screen_test::tmp_path("first_keys.txt");
+        const std::string trace = screen_test::tmp_path("first_trace.txt");
+        std::ofstream(keys) << "shot " << shot << "\nkey Esc\nkey Alt-X\nkey y\n";
         fs::remove(shot);
         const RunResult r = run_program(kProgram, std::string("--headless --video=") + c.video + " --keys=" + keys + " --trace=" + trace);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(png_size(read_file(shot)), std::make_pair(640, c.height)) << c.video;
         const std::string lines = read_file(trace);
         EXPECT_NE(lines.find("216 8  漢 字 辭 典 \n"), std::string::npos) << lines;
-        EXPECT_NE(lines.find("80 116 天地玄黃 宇宙洪荒 學而時習 辰宿列張\n"), std::string::npos) << lines;
-        EXPECT_NE(lines.find("88 96 ╔══╦══╗"), std::string::npos) << lines;
         for (const std::string& f : {shot, keys, trace}) fs::remove(f);
     }
 }
