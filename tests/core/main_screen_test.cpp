@@ -1,0 +1,190 @@
+// The main screen's parts in process: the key table and the menu command table, the four
+// main menus' widths, the screen layout on both adapters, and the window helpers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/commands.h"
+#include "core/main_screen.h"
+#include "core/menus.h"
+#include "core/startup.h"
+#include "platform/keycodes.h"
+#include "screen/johab/johab_unicode.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/screen/screen_fixture.h"
+#include "textui/input_state.h"
+
+namespace {
+
+using namespace core;
+using platform::Adapter;
+using screen_test::pixel;
+
+TEST(KeyTable, CommandKeysAndIgnoredKeys) {
+    struct Row {
+        uint16_t key;
+        Command expected;
+    };
+    const std::vector<Row> rows = {
+        {0x2300, search_by_reading},  // Alt-H
+        {0x2D00, confirm_exit},       // Alt-X
+        {0x3000, search_by_radical},  // Alt-B
+        {0x1200, edit_dictionary},    // Alt-E
+        {0x4400, run_main_menu},      // F10
+        {0x4800, run_main_menu},      // Up
+        {0x2368, nullptr},            // h typed: a character byte is never a command
+        {0x2D78, nullptr},            // x typed
+        {platform::KEY_ENTER, nullptr},
+        {platform::KEY_ESC, nullptr},
+        {0x1E00, nullptr},  // Alt-A has no command
+        {platform::KEY_F1, nullptr},
+        {0x3D00, nullptr},  // F3
+        {platform::KEY_DOWN, nullptr},
+    };
+    for (const Row& r : rows) EXPECT_EQ(command_for_key(r.key), r.expected) << std::hex << r.key;
+    // Alt-R registers into the idiom dictionary through a command of its own.
+    EXPECT_NE(command_for_key(0x1300), nullptr);
+}
+
+TEST(MenuCommandTable, SlotsBehindTheItemsAndEmptySlots) {
+    EXPECT_EQ(menu_command(0, 0), show_about);
+    EXPECT_EQ(menu_command(0, 1), help_hot_key);
+    EXPECT_EQ(menu_command(0, 5), confirm_exit);
+    EXPECT_EQ(menu_command(1, 4), search_by_meaning);
+    EXPECT_EQ(menu_command(2, 2), build_index);
+    EXPECT_EQ(menu_command(3, 0), idiom_find);
+    EXPECT_NE(menu_command(3, 1), nullptr);
+    for (auto [menu, item] : std::vector<std::pair<int, int>>{{1, 5}, {2, 3}, {3, 2}, {3, 5}, {4, 0}, {-1, 0}, {0, 6}})
+        EXPECT_EQ(menu_command(menu, item), nullptr) << menu << "," << item;
+}
+
+TEST(MainMenus, FourMenusWithEvenlyPaddedItems) {
+    menu_state().reset();
+    ASSERT_TRUE(define_main_menus());
+    struct Row {
+        int left, width, count;
+    };
+    constexpr Row rows[] = {{2, 16, 6}, {8, 19, 5}, {14, 19, 3}, {20, 18, 2}};
+    for (int n = 0; n < MAIN_MENU_COUNT; ++n) {
+        SCOPED_TRACE(n);
+        const Menu& m = menu_state().menus[static_cast<size_t>(n)];
+        EXPECT_EQ(m.left_column, rows[n].left);
+        EXPECT_EQ(m.top_row, 22);
+        EXPECT_EQ(m.right_column - m.left_column, rows[n].width);
+        EXPECT_EQ(m.item_count, rows[n].count);
+        EXPECT_EQ(m.bottom_row, 22 + 16 * rows[n].count);
+        EXPECT_TRUE(m.title.empty());
+        EXPECT_TRUE(m.hot_letters.empty());
+        // The blanks make every item as wide as the list.
+        for (const std::string& item : m.items) EXPECT_EQ(static_cast<int>(item.size()), rows[n].width) << johab::to_utf8(item);
+    }
+    EXPECT_EQ(johab::to_utf8(menu_state().menus[0].items[5]), "  끝        @X  ");
+}
+
+class MainScreen : public ::testing::TestWithParam<Adapter> {
+protected:
+    void SetUp() override {
+        screen_test::start_screen(GetParam(), trace_file_);
+        textui::input_state.reset();
+    }
+    void TearDown() override {
+        platform::trace_reset();
+        std::remove(trace_file_.c_str());
+    }
+    std::vector<e2e::TraceLine> trace() {
+        platform::trace_flush();
+        return e2e::read_trace(trace_file_);
+    }
+    const std::string trace_file_ = screen_test::tmp_path("main_screen_trace.txt");
+    bool traced(int x, int y, const std::string& text) {
+        for (const e2e::TraceLine& l : trace())
+            if (l.x == x && l.y == y && l.text == text) return true;
+        return false;
+    }
+};
+
+TEST_P(MainScreen, LayoutFollowsTheScreenHeight) {
+    const int h = screen::screen_info().screen_height;
+    screen::set_colors(14, 1);
+    draw_main_screen();
+    // The colours the caller had come back.
+    EXPECT_EQ(screen::color_attr(), 0x010E);
+    EXPECT_TRUE(traced(320, h - 24, "F1:도움말  F10:메뉴  ALT-3:3벌식"));
+    EXPECT_TRUE(traced(8, h - 24, "입력상태: 한 글2 "));
+    if (screen::is_vga()) {
+        // The raised frame of the bottom band starts at h - 30; the desktop is blue.
+        EXPECT_EQ(pixel(300, h - 30), 15);
+        EXPECT_EQ(pixel(300, h - 1), 0);
+        EXPECT_EQ(pixel(300, h - 27), 0);  // the sunken frame inside it
+        EXPECT_EQ(pixel(300, 200), 1);
+        EXPECT_EQ(pixel(2, 15), 7);
+    } else {
+        EXPECT_EQ(screen_test::ink_count(100, 100, 500, 300), 0);
+    }
+    // The enlarged title lies in the top band from x = 216.
+    EXPECT_GT(screen_test::ink_count(216, 8, 423, 23), 100);
+}
+
+TEST_P(MainScreen, StatusLineShowsEachModeInPlace) {
+    const int h = screen::screen_info().screen_height;
+    screen::set_colors(0, 7);
+    for (auto [mode, name] : std::vector<std::pair<int, const char*>>{
+             {textui::INPUT_ENGLISH, " 영  문 "}, {textui::INPUT_HANGUL3, " 한 글3 "}, {textui::INPUT_HANGUL2, " 한 글2 "}}) {
+        textui::input_state.input_mode = mode;
+        draw_status_line();
+        EXPECT_TRUE(traced(8, h - 24, std::string("입력상태:") + name)) << name;
+    }
+}
+
+TEST_P(MainScreen, TitledWindowOpensAndGivesTheScreenBack) {
+    screen::set_window_style(1);
+    screen::set_colors(14, 1);
+    for (int y = 0; y < 400; y += 3) screen::draw_line(0, y, 639, (y * 5) % 400, 1 + y % 15);
+    const auto before = std::make_unique<platform::VideoMemory>(platform::video_memory());
+    const std::string title = johab::from_utf8("제목");
+    open_titled_window(10, 100, 20, 60, title.c_str());
+    EXPECT_EQ(screen::color_attr(), 0x0700);
+    EXPECT_TRUE(traced(8 * 18, 100, "제목"));
+    if (screen::is_vga()) {
+        EXPECT_EQ(pixel(82, 110), 3);    // cyan title bar
+        EXPECT_EQ(pixel(120, 99), 15);   // raised frame around it
+        EXPECT_EQ(pixel(120, 116), 0);
+        EXPECT_EQ(pixel(120, 140), 7);   // the window body
+    }
+    close_titled_window(10, 100);
+    EXPECT_EQ(screen::color_attr(), 0x010E);
+    const auto& now = platform::video_memory();
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(std::memcmp(before->vga_planes[p].data(), now.vga_planes[p].data(), 38400), 0);
+    EXPECT_EQ(std::memcmp(before->hercules.data(), now.hercules.data(), 32768), 0);
+}
+
+TEST_P(MainScreen, PanelAndDoubleBevel) {
+    screen::set_colors(0, 7);
+    const std::string title = johab::from_utf8("판");
+    draw_panel(40, 60, 320, 200, title.c_str());
+    // Title centred in the panel's columns: (40 - 2) / 2 + 5.
+    EXPECT_TRUE(traced(8 * 24, 65, "판"));
+    draw_double_bevel(400, 300, 500, 350);
+    if (screen::is_vga()) {
+        EXPECT_EQ(pixel(40, 100), 15);   // outer frame raised
+        EXPECT_EQ(pixel(359, 100), 0);
+        EXPECT_EQ(pixel(43, 100), 0);    // inner frame sunken
+        EXPECT_EQ(pixel(356, 100), 15);
+        EXPECT_EQ(pixel(50, 70), 3);     // title bar
+        EXPECT_EQ(pixel(44, 70), 15);
+        EXPECT_EQ(pixel(200, 150), 7);   // body
+        EXPECT_EQ(pixel(400, 320), 15);
+        EXPECT_EQ(pixel(500, 320), 0);
+        EXPECT_EQ(pixel(403, 320), 0);
+        EXPECT_EQ(pixel(497, 320), 15);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, MainScreen, ::testing::Values(Adapter::vga, Adapter::hercules),
+                         screen_test::adapter_param_name);
+
+}  // namespace
