@@ -287,11 +287,12 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
                 }
             }
         }
-        if (finish) break;
+        // Enter ends the entry even where it would scroll a narrow field.
+        if (finish || enter) break;
 
         if (capacity > 0 && s.edit_cursor >= capacity) s.edit_cursor = char_start_at_or_before(capacity - 1, text);
         int shown_from = e;
-        if (s.edit_cursor == e + width - 1 && is_lead(text[s.edit_cursor]))
+        if (s.edit_cursor == e + width - 1 && char_size_at(text, s.edit_cursor) == 2)
             shown_from = e + 1;
         else if (s.edit_cursor - e > width - 1)
             shown_from = s.edit_cursor - width + 2;
@@ -301,9 +302,8 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
         if (s.first_visible != e) return LINE_FULL_OR_SCROLLED;
 
         cursor_column += s.edit_cursor - old;
-        if (!enter) redraw_field_from(cursor_column, y, text, s.edit_cursor, e + width - s.edit_cursor);
+        redraw_field_from(cursor_column, y, text, s.edit_cursor, e + width - s.edit_cursor);
         note_cursor_cell(text + s.edit_cursor);
-        if (enter) break;
     }
 
     commit_syllable();
