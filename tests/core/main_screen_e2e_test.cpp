@@ -191,8 +191,14 @@ TEST_P(E2EVga, OtherKeysDoNothingAndPendingCommandsSaySo) {
     ASSERT_EQ(before.width, 640);
     EXPECT_TRUE(e2e::read_png(r.shot("after.png")).same_as(before));
     EXPECT_TRUE(e2e::read_png(r.shot("after_message.png")).same_as(before));
-    if (r.count(" 아직 준비되지 않은 기능입니다. ") == 0) GTEST_SKIP() << "the message box is not built yet";
+    EXPECT_TRUE(e2e::read_png(r.shot("after_help.png")).same_as(before));
+    const std::string pending = " 아직 준비되지 않은 기능입니다. ";
+    if (r.count(pending) == 0) GTEST_SKIP() << "the message box is not built yet";
+    // Once for Alt-H, once for F1; the loop goes on after each.
+    EXPECT_EQ(r.count(pending), 2);
     EXPECT_FALSE(e2e::read_png(r.shot("not_available.png")).same_as(before));
+    EXPECT_TRUE(e2e::read_png(r.shot("help.png")).same_as(e2e::read_png(r.shot("not_available.png"))));
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 std::string param_name(const ::testing::TestParamInfo<std::tuple<Runner, Adapter>>& info) {
