@@ -1,11 +1,8 @@
-// The main screen end to end: the key scripts of tests/e2e/ drive hanjadic headless, and the
-// trace lines, the PNG shots and the exit status show what the user would see. Each script
-// runs against the real program and against the start-up pieces plus the main loop in a child
-// process; a real program that does not reach the main screen yet skips its runs.
+// The main screen end to end: the key scripts of tests/e2e/ drive the real hanjadic headless,
+// and the trace lines, the PNG shots and the exit status show what the user would see.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -13,7 +10,6 @@ namespace {
 
 using e2e::Image;
 using e2e::RunResult;
-using e2e::Runner;
 using platform::Adapter;
 
 // The key help is the first text of the main screen.
@@ -23,12 +19,9 @@ const std::string kCredit = "hanjadic 개발진이 만들었습니다";
 
 std::string status_text(const std::string& mode) { return "입력상태:" + mode; }
 
-const char* runner_name(Runner r) { return r == Runner::real_program ? "Program" : "InProcess"; }
-
-class E2E : public ::testing::TestWithParam<std::tuple<Runner, Adapter>> {
+class E2E : public ::testing::TestWithParam<Adapter> {
 protected:
-    Runner runner() const { return std::get<0>(GetParam()); }
-    Adapter adapter() const { return std::get<1>(GetParam()); }
+    Adapter adapter() const { return GetParam(); }
     bool vga() const { return adapter() == Adapter::vga; }
     int height() const { return vga() ? 480 : 400; }
 
@@ -36,21 +29,19 @@ protected:
         const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::string dir;
         for (char c : name) dir += c == '/' ? '_' : c;
-        return e2e::run(runner(), script, adapter(), dir);
+        return e2e::run_program(script, adapter(), dir);
     }
-    // The real program shows the main screen only once the start sequence hands over to it.
-    bool no_main_screen(const RunResult& r) const { return r.find(kKeyHelp) < 0; }
 };
 
-#define SKIP_WITHOUT_MAIN_SCREEN(r) \
-    if (no_main_screen(r)) GTEST_SKIP() << "the program does not reach the main screen yet (status " << (r).status << ")"
+// Every script starts on the main screen, whose first text is the key help.
+#define ASSERT_MAIN_SCREEN(r) ASSERT_GE((r).find(kKeyHelp), 0) << "no main screen; status " << (r).status << ": " << (r).err
 
 // Hercules shots are black and white: lit pixels.
 int lit(const Image& img, int x1, int y1, int x2, int y2) { return img.count(x1, y1, x2, y2, e2e::WHITE); }
 
 TEST_P(E2E, AboutBoxOverTheMainScreenThenTheMainScreen) {
     const RunResult r = go("main_screen.keys");
-    SKIP_WITHOUT_MAIN_SCREEN(r);
+    ASSERT_MAIN_SCREEN(r);
     const int h = height();
     const int about_y = (h - 110) / 2;
     // Main screen first, then the About box over it.
@@ -65,7 +56,7 @@ TEST_P(E2E, AboutBoxOverTheMainScreenThenTheMainScreen) {
     ASSERT_EQ(about.width, 640);
     ASSERT_EQ(about.height, h);
     ASSERT_EQ(main.height, h);
-    // A patch of the box's body between its text lines, and of the desktop beside it.
+    // A patch of the box's body between its text lines: desktop again once the box is closed.
     const int bx1 = 200, by1 = about_y + 38, bx2 = 440, by2 = about_y + 42;
     const int patch = (bx2 - bx1 + 1) * (by2 - by1 + 1);
     if (vga()) {
@@ -88,11 +79,14 @@ TEST_P(E2E, AboutBoxOverTheMainScreenThenTheMainScreen) {
     }
     // The big title in the top band on both adapters.
     EXPECT_GT(vga() ? main.count(216, 8, 423, 23, e2e::BLACK) : lit(main, 216, 8, 423, 23), 100);
+    // Only the second Alt-X asked.
+    EXPECT_EQ(r.count(kQuestion), 1);
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_P(E2E, StatusLineFollowsTheInputMode) {
     const RunResult r = go("status_line.keys");
-    SKIP_WITHOUT_MAIN_SCREEN(r);
+    ASSERT_MAIN_SCREEN(r);
     const int y = height() - 24;
     // Shift+Space toggles English and 2-beolsik, Alt-3 selects 3-beolsik, Shift+Space from
     // there goes to English and on to 2-beolsik.
@@ -103,13 +97,14 @@ TEST_P(E2E, StatusLineFollowsTheInputMode) {
         ASSERT_GT(next, at) << mode;
         at = next;
     }
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 class E2EVga : public E2E {};
 
 TEST_P(E2EVga, MenuBarFirstUseMovingWrappingAndRemembered) {
     const RunResult r = go("menus.keys");
-    SKIP_WITHOUT_MAIN_SCREEN(r);
+    ASSERT_MAIN_SCREEN(r);
     const Image main = e2e::read_png(r.shot("main.png"));
     const Image bar = e2e::read_png(r.shot("bar.png"));
     const Image bar_right = e2e::read_png(r.shot("bar_right.png"));
@@ -161,12 +156,12 @@ TEST_P(E2EVga, MenuBarFirstUseMovingWrappingAndRemembered) {
     EXPECT_GE(r.find("  부수 찾기    @B  ", 0, 64, 22), 0);
     EXPECT_GE(r.find("  숙어 등록   @R  ", 0, 160, 38), 0);
     EXPECT_GE(r.find(" 숙어 ", 0, 160, 4), 0);
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_P(E2EVga, ExitQuestionAnsweredNoEscAndYes) {
     const RunResult r = go("exit.keys");
-    SKIP_WITHOUT_MAIN_SCREEN(r);
-    if (r.count(kQuestion) == 0) GTEST_SKIP() << "the yes/no box is not built yet (status " << r.status << ")";
+    ASSERT_MAIN_SCREEN(r);
     EXPECT_EQ(r.count(kQuestion), 3);
     EXPECT_EQ(r.status, 0) << r.err;
     const Image q = e2e::read_png(r.shot("question.png"));
@@ -178,22 +173,21 @@ TEST_P(E2EVga, ExitQuestionAnsweredNoEscAndYes) {
 
 TEST_P(E2EVga, ExitFromTheFirstMenu) {
     const RunResult r = go("exit_menu.keys");
-    SKIP_WITHOUT_MAIN_SCREEN(r);
+    ASSERT_MAIN_SCREEN(r);
     EXPECT_GE(r.find("  끝        @X  ", 0, 16, 102), 0);
-    if (r.count(kQuestion) == 0) GTEST_SKIP() << "the yes/no box is not built yet (status " << r.status << ")";
+    EXPECT_EQ(r.count(kQuestion), 1);
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_P(E2EVga, OtherKeysDoNothingAndPendingCommandsSaySo) {
     const RunResult r = go("ignored_keys.keys");
-    SKIP_WITHOUT_MAIN_SCREEN(r);
+    ASSERT_MAIN_SCREEN(r);
     const Image before = e2e::read_png(r.shot("before.png"));
     ASSERT_EQ(before.width, 640);
     EXPECT_TRUE(e2e::read_png(r.shot("after.png")).same_as(before));
     EXPECT_TRUE(e2e::read_png(r.shot("after_message.png")).same_as(before));
     EXPECT_TRUE(e2e::read_png(r.shot("after_help.png")).same_as(before));
     const std::string pending = " 아직 준비되지 않은 기능입니다. ";
-    if (r.count(pending) == 0) GTEST_SKIP() << "the message box is not built yet";
     // Once for Alt-H, once for F1; the loop goes on after each.
     EXPECT_EQ(r.count(pending), 2);
     EXPECT_FALSE(e2e::read_png(r.shot("not_available.png")).same_as(before));
@@ -201,18 +195,11 @@ TEST_P(E2EVga, OtherKeysDoNothingAndPendingCommandsSaySo) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
-std::string param_name(const ::testing::TestParamInfo<std::tuple<Runner, Adapter>>& info) {
-    return std::string(runner_name(std::get<0>(info.param))) +
-           (std::get<1>(info.param) == Adapter::vga ? "Vga" : "Hercules");
+std::string param_name(const ::testing::TestParamInfo<Adapter>& info) {
+    return info.param == Adapter::vga ? "Vga" : "Hercules";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothAdapters, E2E,
-                         ::testing::Combine(::testing::Values(Runner::in_process, Runner::real_program),
-                                            ::testing::Values(Adapter::vga, Adapter::hercules)),
-                         param_name);
-INSTANTIATE_TEST_SUITE_P(Vga, E2EVga,
-                         ::testing::Combine(::testing::Values(Runner::in_process, Runner::real_program),
-                                            ::testing::Values(Adapter::vga)),
-                         param_name);
+INSTANTIATE_TEST_SUITE_P(BothAdapters, E2E, ::testing::Values(Adapter::vga, Adapter::hercules), param_name);
+INSTANTIATE_TEST_SUITE_P(Vga, E2EVga, ::testing::Values(Adapter::vga), param_name);
 
 }  // namespace

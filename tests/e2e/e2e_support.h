@@ -1,13 +1,10 @@
-// Running a key script of tests/e2e/ against hanjadic and reading what it left: exit status,
-// trace lines and PNG shots. Two ways to run: the real program of the build, or the start-up
-// pieces and the main loop in a child of the test process (for builds whose program does not
-// reach the main loop yet).
+// Running a key script of tests/e2e/ against the real hanjadic and reading what it left: exit
+// status, trace lines and PNG shots.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,23 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
-#include "core/menus.h"
-#include "core/resources.h"
-#include "core/startup.h"
-#include "platform/key_script.h"
-#include "platform/keyboard.h"
 #include "platform/options.h"
-#include "platform/trace.h"
-#include "platform/video_memory.h"
-#include "screen/char_draw.h"
-#include "screen/colors.h"
-#include "screen/primitives.h"
-#include "screen/screen_info.h"
-#include "screen/windows.h"
-#include "textui/input_state.h"
-#include "textui/key_reader.h"
-#include "textui/screen_areas.h"
 
 namespace e2e {
 
@@ -133,8 +114,6 @@ constexpr uint32_t LIGHT_GREY = 0xAAAAAA;
 constexpr uint32_t LIGHT_BLUE = 0x5555FF;
 constexpr uint32_t WHITE = 0xFFFFFF;
 
-enum class Runner { real_program, in_process };
-
 inline const char* video_option(platform::Adapter a) { return a == platform::Adapter::hercules ? "hercules" : "vga"; }
 
 // A fresh directory for one run; the shots of the script land there.
@@ -147,7 +126,8 @@ inline fs::path fresh_dir(const std::string& name) {
 
 inline fs::path script_path(const std::string& script) { return fs::path(HJ_SOURCE_DIR) / "tests" / "e2e" / script; }
 
-inline RunResult run_real(const std::string& script, platform::Adapter adapter, const std::string& name) {
+// Runs the program of the build headless on the script, in a fresh directory of its own.
+inline RunResult run_program(const std::string& script, platform::Adapter adapter, const std::string& name) {
     RunResult r;
     r.dir = fresh_dir(name);
     const std::string command = "cd '" + r.dir.string() + "' && '" + HJ_PROGRAM_DIR + "/hanjadic' --headless --ems=off --video=" +
@@ -158,61 +138,6 @@ inline RunResult run_real(const std::string& script, platform::Adapter adapter, 
     r.err = read_file(r.dir / "err.txt");
     r.trace = read_trace(r.dir / "trace.txt");
     return r;
-}
-
-// The start sequence from the glyph source on, then the main loop, in a child process; the
-// data files are the build's.
-[[noreturn]] inline void child_main(const std::string& script, platform::Adapter adapter, const fs::path& dir) {
-    if (chdir(dir.c_str()) != 0) _exit(90);
-    platform::Options o;
-    o.headless = true;
-    o.ems = false;
-    o.video = adapter;
-    o.trace_file = "trace.txt";
-    platform::set_options(o);
-    // Whatever earlier tests of this process left behind goes first.
-    platform::trace_reset();
-    platform::keyboard_reset();
-    platform::video_reset();
-    screen::screen_reset();
-    screen::char_draw_reset();
-    screen::colors_reset();
-    screen::primitives_reset();
-    screen::windows_reset();
-    textui::screen_areas_reset();
-    textui::keyboard_state.reset();
-    textui::input_state.reset();
-    core::menu_state().reset();
-    platform::KeyScript parsed = platform::parse_key_script(read_file(script_path(script)));
-    if (parsed.error_line != 0) _exit(91);
-    platform::install_key_script(std::move(parsed.events));
-    core::set_data_directory(std::string(HJ_PROGRAM_DIR) + "/");
-    if (!core::define_main_menus()) _exit(92);
-    core::install_hanja_font(core::make_data_path("hanja.fnt"), core::DEFAULT_GLYPH_CACHE);
-    core::start_graphics();
-    core::main_loop();
-}
-
-inline RunResult run_in_process(const std::string& script, platform::Adapter adapter, const std::string& name) {
-    RunResult r;
-    r.dir = fresh_dir(name);
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Standard error of the child goes to a file, as for the real program.
-        if (std::freopen((r.dir / "err.txt").c_str(), "w", stderr) == nullptr) _exit(93);
-        child_main(script, adapter, r.dir);
-    }
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = read_file(r.dir / "err.txt");
-    r.trace = read_trace(r.dir / "trace.txt");
-    return r;
-}
-
-inline RunResult run(Runner runner, const std::string& script, platform::Adapter adapter, const std::string& name) {
-    return runner == Runner::real_program ? run_real(script, adapter, name) : run_in_process(script, adapter, name);
 }
 
 }  // namespace e2e
