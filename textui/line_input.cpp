@@ -167,6 +167,8 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
     int e = s.first_visible;
     for (;;) {
         e = s.first_visible;
+        // The hooks see the text position on the cursor's cell.
+        place_text_position();
         if (s.status_hook) s.status_hook();
         if (s.key_hook) s.key_hook(text);
         // A hook that shortened the text leaves the cursor at its end at most.
