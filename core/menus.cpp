@@ -194,7 +194,7 @@ int run_popup_menu(int n) {
 }
 
 int select_bar_title(int row, const char* const* titles, int count) {
-    if (count <= 0) return -1;
+    if (count <= 0 || count > MENU_TABLE_SIZE) return -1;
     const MenuState& s = menu_state();
     int a = 0;
     for (;;) {

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "tests/screen/screen_fixture.h"
+#include "textui/key_reader.h"
 #include "textui/screen_areas.h"
 
 namespace {
@@ -110,6 +111,21 @@ TEST_P(Menus, HotLettersPickAtOnceAndTheListRemembersItsItem) {
     EXPECT_EQ(select_menu_item(2), MENU_ESC);
     press({platform::KEY_ENTER});
     EXPECT_EQ(select_menu_item(2), 1);
+}
+
+int hot_key_calls = 0;
+
+TEST_P(Menus, HotKeysDoNotActInAList) {
+    textui::keyboard_state.reset();
+    hot_key_calls = 0;
+    ASSERT_EQ(textui::register_hot_key(platform::KEY_F1, [] { ++hot_key_calls; }), 1);
+    textui::push_back_key(platform::KEY_ESC);
+    ASSERT_TRUE(define_menu(1, kItems, "", "", 4, 5, 40));
+    press({platform::KEY_F1, platform::KEY_ENTER});
+    // Neither the hot key nor the pushed-back Esc reaches the list.
+    EXPECT_EQ(select_menu_item(1), 0);
+    EXPECT_EQ(hot_key_calls, 0);
+    textui::keyboard_state.reset();
 }
 
 TEST_P(Menus, PopupWithTitleDrawsTitleLineAndIgnoresLeftRight) {
