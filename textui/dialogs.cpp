@@ -2,6 +2,7 @@
 #include "textui/dialogs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -43,27 +44,35 @@ const std::string& yes_no_label(int answer) {
 void first_key_handler(char* text) {
     DialogState& d = dialog_state;
     if (d.first_key_state == 0) {
-        const size_t n = std::min(std::strlen(text), d.initial_text.size() - 1);
+        const size_t length = std::strlen(text);
+        const size_t n = std::min(length, d.initial_text.size() - 1);
         std::memcpy(d.initial_text.data(), text, n);
         d.initial_text[n] = '\0';
-        d.first_key_state = n == 0 ? -1 : static_cast<int16_t>(n);
+        d.first_key_state = length == 0 ? -1 : static_cast<int16_t>(std::min<size_t>(length, INT16_MAX));
         return;
     }
     if (d.first_key_state < 0) return;
     const screen::TextPosition at = screen::text_position();
     const uint16_t key = line_editor.last_key;
-    if ((key & 0xFF) == 0 || std::strcmp(text, d.initial_text.data()) == 0) {
-        put_text_at(at.text_column - line_editor.edit_cursor, at.text_y, text);
+    const int length = length_of(text);
+    // A default longer than the copy is compared as far as the copy goes.
+    const bool unchanged = length == d.first_key_state &&
+                           std::memcmp(text, d.initial_text.data(), std::min<size_t>(static_cast<size_t>(length), d.initial_text.size() - 1)) == 0;
+    if ((key & 0xFF) == 0 || unchanged) {
+        put_text_clipped(at.text_column - line_editor.edit_cursor, at.text_y, text, d.field_columns);
     } else {
         const auto background = static_cast<uint16_t>(screen::background_of(screen::color_attr()));
-        const int length = length_of(text);
+        const int field_end = at.text_column - line_editor.edit_cursor + d.field_columns;
+        const auto clear_from = [&](int column) {
+            screen::fill_byte_box(column, at.text_y, std::min<int>(d.first_key_state, field_end - column), 16, background);
+        };
         // A Hangul syllable is still being composed at the cursor (index 0); a one-byte key
         // stands before the cursor, which now is at the end.
         if ((key & 0x8000) != 0) {
-            screen::fill_byte_box(at.text_column + 2, at.text_y, d.first_key_state, 16, background);
+            clear_from(at.text_column + 2);
             if (length > 2) text[2] = '\0';
         } else {
-            screen::fill_byte_box(at.text_column, at.text_y, d.first_key_state, 16, background);
+            clear_from(at.text_column);
             if (length > 1) text[1] = '\0';
             note_cursor_cell(" ");
         }
@@ -108,6 +117,7 @@ int input_box(int column, int y, const char* prompt, char* buffer, int capacity)
     put_text_with_effects(column + 1 + (w - 2 - prompt_length) / 2, y + 4, prompt, 0);
 
     dialog_state.first_key_state = 0;
+    dialog_state.field_columns = capacity;
     set_key_hook(first_key_handler);
     screen::text_position() = {column + 1, y + 24};
     screen::set_glyph_effects(0);

@@ -21,6 +21,8 @@ struct DialogState {
     // is pending; -1 afterwards (also when the default answer is empty).
     int16_t first_key_state = -1;
     std::array<char, INPUT_BOX_TEXT_SIZE> initial_text{};
+    // Columns of the running box's field (its capacity): clearing the replaced default stops there.
+    int field_columns = 0;
 
     void reset() { *this = DialogState{}; }
 };

@@ -259,6 +259,22 @@ TEST_F(Dialogs, InputBoxClearsTheReplacedDefault) {
         for (int y = 124; y < 140; ++y) ASSERT_EQ(s.at(x, y), WINDOW_BACKGROUND) << x << "," << y;
 }
 
+// A default longer than the field is shown inside it, and a first key that cannot be stored
+// leaves it whole.
+TEST_F(Dialogs, InputBoxKeepsALongDefaultInsideTheField) {
+    const std::string path = shot_path("input_box_long");
+    feed("key 7\nshot " + path + "\nkey Enter\n");
+    char buffer[17] = "abcdefghijklmnop";
+    EXPECT_EQ(input_box(10, 100, "Number?", buffer, 3), 1);
+    EXPECT_STREQ(buffer, "abcdefghijklmnop");
+    const Shot s = read_shot(path);
+    ASSERT_EQ(s.width, 640);
+    // Field: columns 11..13; the window's inside goes on to column 18, its frame at x 151.
+    for (int x = 8 * 14; x < 151; ++x)
+        for (int y = 124; y < 140; ++y) ASSERT_EQ(s.at(x, y), WINDOW_BACKGROUND) << x << "," << y;
+    EXPECT_EQ(s.at(151, 130), FRAME);
+}
+
 TEST_F(Dialogs, YesNoBoxAnswers) {
     struct Row {
         const char* keys;
