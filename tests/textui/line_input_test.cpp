@@ -216,6 +216,29 @@ TEST_F(LineInput, EnterMarkIsRemovedByTheCaller) {
     EXPECT_EQ(line_editor.edit_cursor, 0);
 }
 
+int status_calls = 0;
+
+// The status line is redrawn before every key, so a mode switch shows at once; the key hook
+// follows it, and removing it stops the calls.
+TEST_F(LineInput, HooksRunBeforeEveryKey) {
+    status_calls = 0;
+    set_status_hook([] {
+        ++status_calls;
+        EXPECT_EQ(snapshots.size(), static_cast<size_t>(status_calls - 1));
+    });
+    set_key_hook(record_snapshot);
+    feed("gk{Shift-Space}{Enter}");
+    GuardedBuffer buffer("", 10);
+    EXPECT_EQ(edit(buffer), std::vector<uint16_t>{1});
+    EXPECT_EQ(status_calls, 4);
+    EXPECT_EQ(snapshots.size(), 4u);
+    set_key_hook(nullptr);
+    feed("{Esc}");
+    edit(buffer);
+    EXPECT_EQ(status_calls, 5);
+    EXPECT_EQ(snapshots.size(), 4u);
+}
+
 // The syllable that did not fit goes on composing at the start of the next field.
 TEST_F(LineInput, ResumedSyllableContinuesInTheNextField) {
     feed("gksr");
