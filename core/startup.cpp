@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/dict/index_file.h"
+#include "core/index_build_command.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "core/store.h"
@@ -104,10 +105,7 @@ void open_dictionary_files() {
     const bool have_index = read_file(make_data_path("hanja.tbl"), index_bytes);
     const bool have_meanings = open_meaning_file(make_data_path("hmean.dat"));
     if (!have_index) fail("ERROR:Hanja Table File does not exist");
-    // The index is checked before anything is created, so that a run that cannot start
-    // leaves no new file behind.
     const dict::IndexFileResult index = dict::parse_index_file(index_bytes);
-    if (!index.ok) fail("\nERROR:Hanja Table File is damaged (" + index.error + ")\n");
 
     if (!have_meanings) {
         platform::text_print("\"hmean.dat\" file does not exist, Creat new file(y/n)?");
@@ -120,7 +118,15 @@ void open_dictionary_files() {
 
     platform::text_print("\nReading Data file......");
     fill_record_cache();
-    index_tables() = index.tables;
+    if (index.ok) {
+        index_tables() = index.tables;
+        return;
+    }
+    // An unusable index is derived anew from the meaning file, as the index build does.
+    platform::text_print("\nHanja Table File is damaged (" + index.error + "), rebuilding it from hmean.dat......");
+    std::string reason;
+    if (!rebuild_index_quietly(&reason))
+        platform::text_print("\nERROR:Hanja Table File cannot be written (" + reason + ")\n");
 }
 
 void run_program(const std::vector<std::string>& args) {

@@ -242,7 +242,9 @@ TEST(Startup, MeaningFileThatCannotBeCreatedEndsWithStatusOne) {
     }
 }
 
-TEST(Startup, DamagedIndexFileIsRefusedBeforeAnythingIsCreated) {
+// A damaged index is rebuilt from the meaning file and the run goes on. The fixture's meaning
+// file is all empty records, whose index is exactly valid_index().
+TEST(Startup, DamagedIndexFileIsRebuiltFromTheMeaningFile) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -262,15 +264,56 @@ TEST(Startup, DamagedIndexFileIsRefusedBeforeAnythingIsCreated) {
         {"negative_count", negative, "stroke group 3 has a negative count"},
         {"bad_entry", bad_entry, "stroke order list entry 100 is not a Hanja index"},
     };
+    const std::vector<uint8_t> expected = valid_index();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = make_fixture(std::string("tbl_") + c.name, {true, true, false});
+        const fs::path dir = make_fixture(std::string("tbl_") + c.name, {true, true, true});
         write_bytes(dir / "hanja.tbl", c.bytes);
         const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.out, kFontLine + "\nERROR:Hanja Table File is damaged (" + c.reason + ")\n");
-        EXPECT_FALSE(fs::exists(dir / "hmean.dat"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(starts_with(r.out, kFontLine + kDataLine + "\nHanja Table File is damaged (" + c.reason +
+                                           "), rebuilding it from hmean.dat......"))
+            << r.out;
+        EXPECT_EQ(read_text(dir / "hanja.tbl"), std::string(expected.begin(), expected.end()));
+        EXPECT_FALSE(fs::exists(dir / "hanja.tbl.new"));
     }
+}
+
+// With the meaning file missing too, the question comes first; no answers no file at all.
+TEST(Startup, DamagedIndexWithoutMeaningFileAsksBeforeRebuilding) {
+    for (const char* key : {"y", "n"}) {
+        SCOPED_TRACE(key);
+        const fs::path dir = make_fixture(std::string("tbl_no_hmean_") + key, {true, true, false});
+        write_bytes(dir / "hanja.tbl", std::vector<uint8_t>(100, 0));
+        const fs::path keys = write_keys(dir, std::string("key ") + key + "\n");
+        const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=" + keys.string());
+        if (std::string(key) == "y") {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(starts_with(r.out, kFontLine + kPrompt + "Creating New Data file...\n" + kDataLine +
+                                               "\nHanja Table File is damaged (")) << r.out;
+            EXPECT_EQ(fs::file_size(dir / "hanja.tbl"), static_cast<uintmax_t>(dict::INDEX_FILE_SIZE));
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, kFontLine + kPrompt);
+            EXPECT_FALSE(fs::exists(dir / "hmean.dat"));
+            EXPECT_EQ(fs::file_size(dir / "hanja.tbl"), 100u);
+        }
+    }
+}
+
+// The rebuilt index cannot be written (a directory stands where its temporary file goes; as
+// root a read-only directory would not stop the write): the run goes on with the new tables
+// in memory and the damaged file stays as it was.
+TEST(Startup, RebuiltIndexThatCannotBeWrittenLeavesTheOldFile) {
+    const fs::path dir = make_fixture("tbl_unwritable", {true, true, true});
+    write_bytes(dir / "hanja.tbl", std::vector<uint8_t>(100, 7));
+    fs::create_directory(dir / "hanja.tbl.new");
+    const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("rebuilding it from hmean.dat......\nERROR:Hanja Table File cannot be written ("), std::string::npos)
+        << r.out;
+    EXPECT_EQ(read_text(dir / "hanja.tbl"), std::string(100, '\7'));
+    EXPECT_TRUE(fs::is_directory(dir / "hanja.tbl.new"));
 }
 
 TEST(Startup, DataFilesAreFoundInTheProgramDirectoryHoweverItIsStarted) {
