@@ -1,0 +1,259 @@
+// The Hanja dictionary editor command: panel, column labels, position counter, the page of
+// rows with its interruptible drawing, the highlighted cursor row, and the keys that page
+// through the list, open an entry and leave with the offer to rebuild the index.
+#include "core/dictionary_editor.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/commands.h"
+#include "core/dict/hanja_tables.h"
+#include "core/main_screen.h"
+#include "core/store.h"
+#include "platform/keyboard.h"
+#include "screen/char_draw.h"
+#include "screen/colors.h"
+#include "screen/glyphs.h"
+#include "screen/johab/johab_unicode.h"
+#include "screen/primitives.h"
+#include "screen/screen_info.h"
+#include "textui/dialogs.h"
+#include "textui/key_reader.h"
+#include "textui/text_output.h"
+
+#if __has_include("core/hanja_panel.h")
+#include "core/hanja_panel.h"
+#define HJ_HAVE_HANJA_PANEL 1
+#endif
+
+namespace core {
+namespace {
+
+constexpr int LAST_INDEX = dict::HANJA_COUNT - 1;
+constexpr int FIRST_ROW_Y = 50;
+constexpr int ROW_HEIGHT = 16;
+constexpr int ROW_COLUMN = 1;
+constexpr int ROW_WIDTH = 78;
+constexpr int RADICAL_X = 80;
+constexpr int LABEL_Y = 24;
+constexpr screen::FrameColors LABEL_FRAME = 0x000F;
+constexpr uint8_t SCAN_UP = 0x48;
+constexpr uint8_t SCAN_DOWN = 0x50;
+constexpr uint8_t SCAN_PAGE_UP = 0x49;
+constexpr uint8_t SCAN_PAGE_DOWN = 0x51;
+constexpr uint8_t SCAN_CTRL_PAGE_UP = 0x84;
+constexpr uint8_t SCAN_CTRL_PAGE_DOWN = 0x76;
+constexpr uint16_t KEY_ESC = 0x011B;
+constexpr uint8_t CHAR_ENTER = 13;
+
+struct EditorTexts {
+    std::string title, question, counter;
+    std::string labels[5];
+};
+
+const EditorTexts& texts() {
+    static const EditorTexts t = [] {
+        EditorTexts e;
+        e.title = johab::from_utf8("한 자 사 전    편 집");
+        e.question = johab::from_utf8("Index Table을 바꿀까요?(약20s소요)");
+        e.counter = johab::from_utf8("현재위치 : %4d/4888");
+        const char* labels[5] = {"한자", "부수", "획수", "총획", " 뜻 "};
+        for (int i = 0; i < 5; ++i) e.labels[i] = johab::from_utf8(labels[i]);
+        return e;
+    }();
+    return t;
+}
+
+constexpr int LABEL_X[5] = {7, 79, 119, 159, 199};
+
+int row_y(int page_row) { return FIRST_ROW_Y + ROW_HEIGHT * page_row; }
+
+#ifdef HJ_HAVE_HANJA_PANEL
+void draw_radical(int x, int y, int radical) { draw_radical_glyph(x, y, radical, screen::color_attr()); }
+#else
+// Until the information panel's radical drawing is linked in: the same 16x16 glyph through
+// the glyph buffer and the current effects, on a box of the background colour.
+void draw_radical(int x, int y, int radical) {
+    screen::GlyphBuffer& g = screen::glyph_buffer();
+    std::memcpy(g.data(), radical_glyph(radical), g.size());
+    if (screen::glyph_effects() != 0) screen::apply_glyph_effects(32);
+    screen::fill_box(x, y, x + 15, y + 15, static_cast<uint16_t>(screen::background_of(screen::color_attr())));
+    screen::glyph_blitters().blit16_at(x, y, g.data());
+}
+#endif
+
+// "%s(%s)        %2d   %2d   %s %s": Hanja, reading, strokes, total strokes, both meanings.
+void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui::PRINT_BUFFER_SIZE]) {
+    const std::string_view m1 = dict::record_meaning1_text(record);
+    const std::string_view m2 = dict::record_meaning2_text(record);
+    // reading_of and hanja_code_of share no buffer, but each is overwritten by its next call.
+    char code[3];
+    std::memcpy(code, dict::hanja_code_of(index), sizeof code);
+    std::snprintf(out, sizeof out, "%s(%s)        %2d   %2d   %.*s %.*s", code, dict::reading_of(index),
+                  dict::record_strokes(record), dict::record_total_strokes(record), static_cast<int>(m1.size()),
+                  m1.data(), static_cast<int>(m2.size()), m2.data());
+}
+
+void open_entry(int index) {
+    char code[3];
+    std::memcpy(code, dict::hanja_code_of(index), sizeof code);
+    dict::MeaningRecord* record = fetch_meaning_record(index);
+#ifdef HJ_HAVE_HANJA_PANEL
+    view_and_edit_entry(code, *record);
+#else
+    (void)record;
+    command_not_available();
+#endif
+}
+
+bool in_set(std::string_view set, uint8_t scan_code) {
+    return scan_code != 0 && set.find(static_cast<char>(scan_code)) != std::string_view::npos;
+}
+
+}  // namespace
+
+EditorState& editor_state() {
+    static EditorState s;
+    return s;
+}
+
+int editor_rows_per_page() { return (screen::screen_info().screen_height - 90) / ROW_HEIGHT; }
+
+EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
+    EditorMove m;
+    switch (scan_code) {
+    case SCAN_UP:
+        if (s.cursor > 0) {
+            --s.cursor;
+            if (s.cursor < s.top) {
+                s.top = s.cursor;
+                m = {true, s.top == 0 ? INTERRUPT_NONE : INTERRUPT_UP};
+            }
+        }
+        break;
+    case SCAN_DOWN:
+        if (s.cursor < LAST_INDEX) {
+            ++s.cursor;
+            if (s.cursor >= s.top + rows) {
+                ++s.top;
+                m = {true, s.cursor == LAST_INDEX ? INTERRUPT_NONE : INTERRUPT_DOWN};
+            }
+        }
+        break;
+    case SCAN_PAGE_UP:
+        if (s.top > 0) {
+            if (s.top < rows) {
+                s.top = s.cursor = 0;
+            } else {
+                s.cursor -= rows;
+                s.top -= rows;
+            }
+            m = {true, s.top == 0 ? INTERRUPT_NONE : INTERRUPT_PAGE_UP};
+        }
+        break;
+    case SCAN_PAGE_DOWN:
+        if (s.cursor + rows <= LAST_INDEX) {
+            s.cursor += rows;
+            s.top += rows;
+            m = {true, s.cursor + rows > LAST_INDEX ? INTERRUPT_NONE : INTERRUPT_PAGE_DOWN};
+        }
+        break;
+    case SCAN_CTRL_PAGE_UP:
+        s.top = s.cursor = 0;
+        m = {true, INTERRUPT_NONE};
+        break;
+    case SCAN_CTRL_PAGE_DOWN:
+        s.top = dict::HANJA_COUNT - rows;
+        s.cursor = LAST_INDEX;
+        m = {true, INTERRUPT_NONE};
+        break;
+    default:
+        break;
+    }
+    return m;
+}
+
+void draw_editor_page(std::string_view interrupt_set) {
+    const EditorState& s = editor_state();
+    const int rows = editor_rows_per_page();
+    int k = 0;
+    for (; k < rows; ++k) {
+        if (!interrupt_set.empty() && platform::bios_key_available()) {
+            const uint16_t key = platform::bios_read_key();
+            if (in_set(interrupt_set, static_cast<uint8_t>(key >> 8))) {
+                textui::push_back_key(key);
+                return;
+            }
+        }
+        const int index = s.top + k;
+        if (index > LAST_INDEX) break;
+        const dict::MeaningRecord& record = *fetch_meaning_record(index);
+        char text[textui::PRINT_BUFFER_SIZE];
+        format_row(index, record, text);
+        textui::redraw_field_from(ROW_COLUMN, row_y(k), text, 0, ROW_WIDTH);
+        draw_radical(RADICAL_X, row_y(k), dict::record_radical(record));
+    }
+    if (k < rows)
+        screen::fill_byte_box(1, row_y(k), screen::screen_info().bytes_per_line - 2, (rows - k) * ROW_HEIGHT,
+                              screen::COLOR_LIGHT_GREY);
+}
+
+void draw_editor_row(uint8_t effects) {
+    const EditorState& s = editor_state();
+    screen::set_glyph_effects(effects);
+    if (effects == screen::EFFECT_REVERSE) screen::set_colors(screen::COLOR_BLACK, screen::COLOR_WHITE);
+    const dict::MeaningRecord& record = *fetch_meaning_record(s.cursor);
+    char text[textui::PRINT_BUFFER_SIZE];
+    format_row(s.cursor, record, text);
+    const int y = row_y(s.cursor - s.top);
+    textui::print_at(ROW_COLUMN, y, "%-78s", text);
+    draw_radical(RADICAL_X, y, dict::record_radical(record));
+    if (effects == screen::EFFECT_REVERSE) screen::swap_colors();
+    screen::restore_glyph_effects();
+}
+
+void edit_dictionary() {
+    const screen::ScreenInfo& info = screen::screen_info();
+    const EditorTexts& t = texts();
+    const int rows = editor_rows_per_page();
+    EditorState& s = editor_state();
+    // A position kept from earlier always lies on the page it names.
+    if (s.top < 0 || s.top > dict::HANJA_COUNT - rows || s.cursor < s.top || s.cursor >= s.top + rows ||
+        s.cursor > LAST_INDEX)
+        s.reset();
+
+    draw_panel(0, 0, info.screen_width, info.screen_height - 30, t.title.c_str());
+    for (int i = 0; i < 5; ++i) textui::framed_label(LABEL_X[i], LABEL_Y, t.labels[i].c_str(), LABEL_FRAME);
+    screen::draw_line(8, 47, info.screen_width - 9, 47, screen::COLOR_BLACK);
+    screen::draw_line(8, 48, info.screen_width - 9, 48, screen::COLOR_WHITE);
+    draw_editor_page(INTERRUPT_NONE);
+
+    for (;;) {
+        textui::print_at(info.bytes_per_line - 24, LABEL_Y, t.counter.c_str(), s.cursor + 1);
+        uint16_t key = 0;
+        // Keys arriving faster than the screen skip the highlight.
+        if (textui::read_key(textui::KEY_TEST) != 0) {
+            key = textui::read_key(textui::KEY_READ);
+        } else {
+            draw_editor_row(screen::EFFECT_REVERSE);
+            key = textui::read_key(textui::KEY_READ);
+            draw_editor_row(0);
+        }
+        const auto character = static_cast<uint8_t>(key & 0xFF);
+        if (character != 0) {
+            if (character == CHAR_ENTER) {
+                open_entry(s.cursor);
+            } else if (key == KEY_ESC) {
+                if (textui::yes_no_box(t.question.c_str(), "yn") == 1) build_index();
+                draw_main_screen();
+                return;
+            }
+            continue;
+        }
+        const EditorMove m = move_editor(s, static_cast<uint8_t>(key >> 8), rows);
+        if (m.redraw) draw_editor_page(m.interrupt_set);
+    }
+}
+
+}  // namespace core
