@@ -14,7 +14,6 @@ void idiom_register(const char*) { command_not_available(); }
 void idiom_dictionary_editor() { command_not_available(); }
 void hanja_quiz() { command_not_available(); }
 void biorhythm() { command_not_available(); }
-void edit_dictionary() { command_not_available(); }
 void help_hot_key() { command_not_available(); }
 // Nothing to show until the selection grid can name the Hanja under its cursor.
 void quick_view() {}
