@@ -15,8 +15,6 @@ void idiom_dictionary_editor() { command_not_available(); }
 void hanja_quiz() { command_not_available(); }
 void biorhythm() { command_not_available(); }
 void help_hot_key() { command_not_available(); }
-// Nothing to show until the selection grid can name the Hanja under its cursor.
-void quick_view() {}
 void run_dos_command() { command_not_available(); }
 
 }  // namespace core
