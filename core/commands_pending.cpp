@@ -4,11 +4,6 @@
 
 namespace core {
 
-void search_by_reading() { command_not_available(); }
-void compound_key_search() { command_not_available(); }
-void search_by_radical() { command_not_available(); }
-void search_by_total_strokes() { command_not_available(); }
-void search_by_meaning() { command_not_available(); }
 void idiom_find() { command_not_available(); }
 void idiom_register(const char*) { command_not_available(); }
 void idiom_dictionary_editor() { command_not_available(); }
