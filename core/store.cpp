@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/dict/hanja_tables.h"
+#include "core/messages.h"
+#include "core/numbered_message.h"
 #include "core/resources.h"
 #include "platform/textmode.h"
 
@@ -16,6 +18,8 @@ namespace {
 
 struct StoreState {
     std::FILE* meaning_file = nullptr;
+    bool read_only = false;
+    bool write_failure_shown = false;
     std::array<dict::MeaningRecord, RECORD_CACHE_SLOTS> slots{};
     std::array<int, RECORD_CACHE_SLOTS> slot_index{};
     int next_slot = 0;
@@ -55,9 +59,18 @@ bool seek_record(std::FILE* f, int index) {
 bool open_meaning_file(const std::string& path) {
     StoreState& s = state();
     if (s.meaning_file) std::fclose(s.meaning_file);
+    s.read_only = false;
     s.meaning_file = std::fopen(path.c_str(), "r+b");
+    // Only a refusal to write falls back to reading: a missing file must stay missing, so that
+    // start-up offers to create it.
+    if (!s.meaning_file && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        s.meaning_file = std::fopen(path.c_str(), "rb");
+        s.read_only = s.meaning_file != nullptr;
+    }
     return s.meaning_file != nullptr;
 }
+
+bool meaning_file_read_only() { return state().read_only; }
 
 bool create_meaning_file(std::string* error) {
     StoreState& s = state();
@@ -134,9 +147,18 @@ bool store_meaning_record(const char* code_text, const dict::MeaningRecord& reco
         if (s.slot_index[static_cast<size_t>(i)] == index && &slot != &record) slot = record;
     }
     // Written through at once: an edit is on disk even if the program is killed afterwards.
-    return seek_record(s.meaning_file, index) &&
-           std::fwrite(record.bytes, 1, sizeof record.bytes, s.meaning_file) == sizeof record.bytes &&
-           std::fflush(s.meaning_file) == 0;
+    const bool written = !s.read_only && seek_record(s.meaning_file, index) &&
+                         std::fwrite(record.bytes, 1, sizeof record.bytes, s.meaning_file) == sizeof record.bytes &&
+                         std::fflush(s.meaning_file) == 0;
+    if (written) return true;
+    // The error flag is cleared so that a later record is tried afresh (the disk may have room
+    // again); the user hears of the failure once per run.
+    if (s.meaning_file) std::clearerr(s.meaning_file);
+    if (!s.write_failure_shown) {
+        s.write_failure_shown = true;
+        show_numbered_message(MSG_FILE_OPEN);
+    }
+    return false;
 }
 
 bool load_radical_glyphs(const std::string& path) {

@@ -17,8 +17,12 @@ constexpr int GLYPH24_SLOTS = 10;
 constexpr int GLYPH24_SIZE = 72;
 constexpr int RADICAL_GLYPH_SIZE = 32;
 
-// Opens the meaning file for update (reading and writing); false when it does not open.
+// Opens the meaning file for update (reading and writing). A file that exists but may not be
+// written (a system install, a read-only disk) is opened for reading instead, so the
+// dictionary can still be looked up; false when it does not open at all.
 bool open_meaning_file(const std::string& path);
+// True when the open meaning file could only be opened for reading.
+bool meaning_file_read_only();
 // Makes a fresh hmean.dat of 4888 empty records in the data directory (printing "Creating New
 // Data file...") and reopens it for update as the meaning file. False, with the reason in
 // error, when it cannot be created, written or reopened.
@@ -34,7 +38,9 @@ void fill_record_cache();
 dict::MeaningRecord* fetch_meaning_record(int index);
 // Writes a record to the meaning file at the index of the two-byte code text, and flushes it
 // so that the change survives the process; the cached copy of that index takes the same bytes.
-// False when the write fails or the code is no Hanja.
+// False when the write fails or the code is no Hanja. The first record of a run that cannot be
+// written (a failed write or a meaning file opened for reading only) shows message 4; later
+// ones fail without a message, so an editing session is not interrupted at every record.
 bool store_meaning_record(const char* code_text, const dict::MeaningRecord& record);
 
 // Reads the whole radical font; false when the file cannot be opened or read.

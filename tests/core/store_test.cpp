@@ -12,6 +12,15 @@
 
 #include "core/dict/hanja_tables.h"
 #include "core/resources.h"
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+#include "platform/trace.h"
+#include "tests/screen/screen_fixture.h"
+#include "textui/key_reader.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +230,83 @@ TEST_F(StoreTest, RadicalGlyphsOutsideTheFontAreBlank) {
         const uint8_t* g = core::radical_glyph(outside);
         EXPECT_EQ(std::vector<uint8_t>(g, g + 32), std::vector<uint8_t>(32, 0)) << outside;
     }
+}
+
+// Edits that cannot reach the disk: the message box with message 4 comes up once per run.
+// The screen runs headless with a trace, so each message shown is one trace line.
+class UnwritableStoreTest : public StoreTest {
+protected:
+    std::string trace_file;
+
+    void start_screen_with_keys(const char* script) {
+        trace_file = (dir / "trace.txt").string();
+        screen_test::start_screen(platform::Adapter::vga, trace_file);
+        platform::keyboard_reset();
+        textui::keyboard_state.reset();
+        platform::install_key_script(platform::parse_key_script(script).events);
+    }
+    int messages_shown() {
+        platform::trace_flush();
+        std::ifstream in(trace_file);
+        int count = 0;
+        for (std::string line; std::getline(in, line);) count += line.find(" 화일을 열 수 없습니다. ") != std::string::npos;
+        return count;
+    }
+    void TearDown() override {
+        platform::install_key_script({});
+        platform::keyboard_reset();
+        platform::trace_reset();
+        StoreTest::TearDown();
+    }
+};
+
+TEST_F(UnwritableStoreTest, FailedWritesShowMessageFourOnce) {
+    // Writes to /dev/full are taken and fail when flushed, like a full disk.
+    start_screen_with_keys("key Esc\nkey Esc\n");
+    ASSERT_TRUE(core::open_meaning_file("/dev/full"));
+    EXPECT_FALSE(core::meaning_file_read_only());
+    dict::MeaningRecord changed{};
+    dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11), changed));
+    EXPECT_EQ(messages_shown(), 1);
+    EXPECT_FALSE(platform::key_script_exhausted()) << "the second failure waited for a key";
+}
+
+TEST_F(UnwritableStoreTest, MeaningFileThatMayNotBeWrittenIsOpenedForReading) {
+    EXPECT_FALSE(core::open_meaning_file(core::make_data_path("hmean.dat"))) << "a missing file stays missing";
+    write_bytes(dir / "hmean.dat", numbered_meaning_file());
+    fs::permissions(dir / "hmean.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::ofstream(dir / "trace.txt").close();
+    fs::permissions(dir / "trace.txt", fs::perms::all);
+    // Root writes any file whatever its mode: the checks then run in a child that gives up root.
+    auto checks = [this]() -> int {
+        start_screen_with_keys("key Esc\n");
+        if (!core::open_meaning_file(core::make_data_path("hmean.dat"))) return 10;
+        if (!core::meaning_file_read_only()) return 11;
+        if (dict::record_radical(*core::fetch_meaning_record(1000)) != 1000) return 12;
+        dict::MeaningRecord changed{};
+        dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
+        if (core::store_meaning_record(dict::hanja_code_of(1000), changed)) return 13;
+        if (messages_shown() != 1) return 14;
+        return 0;
+    };
+    int result = 0;
+    if (geteuid() != 0) {
+        result = checks();
+    } else {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 ? checks() : 20);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+    }
+    // 10 open failed, 11 not marked read-only, 12 wrong record read, 13 store claimed success,
+    // 14 message not shown once, 20 could not give up root.
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read_bytes(dir / "hmean.dat"), numbered_meaning_file());
 }
 
 }  // namespace
