@@ -1,0 +1,152 @@
+// tesselo, run as a program: one record per line in input order, the field rules and cuts,
+// CRLF text, short and over-long lines, every message, and the README's way from UTF-8 text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "screen/johab/johab_unicode.h"
+#include "tests/tools/tool_runner.h"
+
+namespace {
+
+using namespace tool_test;
+
+std::string jo(const char* utf8) { return johab::from_utf8(utf8); }
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+class Tesselo : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override { dir = scratch_dir("tesselo"); }
+
+    // Converts the text and returns the file made.
+    std::string convert(const std::string& text, RunResult* result = nullptr) {
+        write_file(dir / "in.txt", text);
+        const RunResult r = run_tool("tesselo", {"in.txt", "out.dat"}, dir);
+        EXPECT_EQ(r.status, 0);
+        if (result) *result = r;
+        else EXPECT_EQ(r.out, "");
+        return read_file(dir / "out.dat");
+    }
+};
+
+TEST_F(Tesselo, ThreeCrlfLinesMakeA394ByteFile) {
+    const std::string file = convert(jo("가나,漢字,뜻, 풀이\r\n") + jo(",,다라,,,漢字,,뜻\r\n") + jo(" 마 바 , 漢 ,  뜻 \r\n"));
+    EXPECT_EQ(file.size(), 394u);
+    EXPECT_EQ(file, idiom_file({record_bytes(jo("가나"), jo("漢字"), jo("뜻, 풀이")),
+                                record_bytes(jo("다라"), jo("漢字"), jo(",뜻")),
+                                record_bytes(jo(" 마 바 "), jo(" 漢 "), jo("  뜻 "))}));
+}
+
+TEST_F(Tesselo, CutsFieldsToTheirRecordFields) {
+    const std::string ga = jo("가");
+    struct Case {
+        std::string line;
+        std::string record;
+    };
+    const Case cases[] = {
+        // 45 bytes, the 20th syllable at bytes 38..39: 40 bytes and the remaining 5.
+        {"a,b," + repeat(ga, 20) + "abcde", record_bytes("a", "b", repeat(ga, 20), "abcde")},
+        // A syllable starting at byte 39 begins line 2.
+        {"a,b," + std::string(39, 'x') + ga + "y", record_bytes("a", "b", std::string(39, 'x'), ga + "y")},
+        // Line 2 is cut at 40 bytes inside a syllable; the rest is dropped.
+        {"a,b," + std::string(40, 'x') + "y" + repeat(ga, 25),
+         record_bytes("a", "b", std::string(40, 'x'), "y" + repeat(ga, 19) + ga.substr(0, 1))},
+        // A reading and an idiom of 22 bytes keep 20.
+        {repeat(ga, 11) + "," + repeat(jo("漢"), 11) + ",m", record_bytes(repeat(ga, 10), repeat(jo("漢"), 10), "m")},
+    };
+    std::string text;
+    std::vector<std::string> records;
+    for (const Case& c : cases) {
+        text += c.line + "\n";
+        records.push_back(c.record);
+    }
+    const std::string file = convert(text);
+    ASSERT_EQ(count_of(file), static_cast<int>(records.size()));
+    for (size_t k = 0; k < records.size(); ++k)
+        EXPECT_EQ(record_at(file, static_cast<int>(k)), records[k]) << "line " << k + 1;
+}
+
+TEST_F(Tesselo, SkipsLinesOfFewerThanThreeFields) {
+    const std::string file = convert(std::string("\n") + "a\n" + "a,b\n" + "a,b,\n" + ",,,\r\n" + "a,b,c\n" + "\r\n" +
+                                     "d,e,f\r\r\n" + "g,h,i");  // the last line without a newline
+    EXPECT_EQ(file, idiom_file({record_bytes("a", "b", "c"), record_bytes("d", "e", "f\r"), record_bytes("g", "h", "i")}));
+}
+
+TEST_F(Tesselo, ALineLongerThanTheBufferGoesOnAsTheNextLine) {
+    // 198 bytes are read as one line; the 52 bytes after them are a line of one field.
+    // A line ends at a NUL byte, as a C string does.
+    const std::string file = convert("a,b," + std::string(194, 'm') + std::string(52, 'z') + "\n" +
+                                     "c,d" + std::string(1, '\0') + ",e\n" + std::string(197, 'z') + ",\n");
+    ASSERT_EQ(count_of(file), 1);
+    EXPECT_EQ(record_at(file, 0), record_bytes("a", "b", std::string(40, 'm'), std::string(40, 'm')));
+}
+
+TEST_F(Tesselo, ReplacesTheDestination) {
+    write_file(dir / "out.dat", std::string(5000, 'q'));
+    EXPECT_EQ(convert("a,b,c\n"), idiom_file({record_bytes("a", "b", "c")}));
+    EXPECT_EQ(convert(""), header_bytes(0));
+}
+
+TEST_F(Tesselo, Messages) {
+    write_file(dir / "in.txt", "a,b,c\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{}, "Usage : tesselo <source> <dest>\n"},
+        {{"in.txt"}, "Usage : tesselo <source> <dest>\n"},
+        {{"in.txt", "out.dat", "x"}, "Usage : tesselo <source> <dest>\n"},
+        {{"missing.txt", "out.dat"}, "File Open Error!\n"},
+        {{"in.txt", "missing/out.dat"}, "File Open Error!\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run_tool("tesselo", c.args, dir);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
+    }
+    // Nothing is made when the source cannot be read.
+    EXPECT_FALSE(fs::exists(dir / "out.dat"));
+}
+
+TEST_F(Tesselo, WarnsWhenMoreThanAThousandAreWritten) {
+    std::string text;
+    for (int k = 0; k < 1001; ++k) text += "r" + std::to_string(k) + ",h,m\n";
+    RunResult r;
+    const std::string file = convert(text, &r);
+    EXPECT_EQ(r.out, "Warning: 1001 idioms written; the dictionary and mirvak use the first 1000\n");
+    EXPECT_EQ(count_of(file), 1001);
+    EXPECT_EQ(file.size(), static_cast<size_t>(idiom::idiom_record_offset(1001)));
+    EXPECT_EQ(reading_at(file, 1000), "r1000");
+}
+
+TEST_F(Tesselo, ReportsAFailedWrite) {
+    std::string text;
+    for (int k = 0; k < 20; ++k) text += "r,h,m\n";
+    write_file(dir / "in.txt", text);
+    const RunResult r = run_tool("tesselo", {"in.txt", "out.dat"}, dir, RunLimits{1000, false});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "File Write Error!\n");
+}
+
+// tools/README-idioms.md: UTF-8 text through iconv to Johab, then tesselo.
+TEST_F(Tesselo, MakesAFileFromUtf8TextThroughIconv) {
+    const std::string utf8 = "가가호호,家家戶戶,집집마다\n각골난망,刻骨難忘,은혜를 뼈에 새기어 잊지 않음\n";
+    write_file(dir / "idioms.txt", utf8);
+    const std::string command = "cd '" + dir.string() + "' && iconv -f UTF-8 -t JOHAB idioms.txt > idioms.jhb";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "iconv cannot make Johab here";
+    const RunResult r = run_tool("tesselo", {"idioms.jhb", "hjidiom.dat"}, dir);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir / "hjidiom.dat"),
+              idiom_file({record_bytes(jo("가가호호"), jo("家家戶戶"), jo("집집마다")),
+                          record_bytes(jo("각골난망"), jo("刻骨難忘"), jo("은혜를 뼈에 새기어 잊지 않음"))}));
+}
+
+}  // namespace

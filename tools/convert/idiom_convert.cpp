@@ -1,0 +1,81 @@
+// Converting an idiom text into an idiom dictionary file.
+#include "tools/convert/idiom_convert.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "idiom/idiom_file_format.h"
+#include "tools/convert/idiom_text.h"
+
+namespace convert {
+namespace {
+
+constexpr const char* MSG_FILE_OPEN = "File Open Error!";
+constexpr const char* MSG_WRITE = "File Write Error!";
+
+void say(const char* line) { std::puts(line); }
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string read_all(std::FILE* f) {
+    std::string text;
+    char buffer[8192];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+    return text;
+}
+
+}  // namespace
+
+int convert_text_to_idioms(const char* source_name, const char* dest_name) {
+    File source(std::fopen(source_name, "r"));
+    if (!source) {
+        say(MSG_FILE_OPEN);
+        return 1;
+    }
+    File dest(std::fopen(dest_name, "w+b"));
+    if (!dest) {
+        say(MSG_FILE_OPEN);
+        return 1;
+    }
+    idiom::IdiomHeader header = idiom::make_idiom_header(0);
+    bool ok = std::fwrite(header.data(), 1, header.size(), dest.get()) == header.size();
+    const std::string text = read_all(source.get());
+    source.reset();
+    int count = 0;
+    size_t pos = 0;
+    while (ok) {
+        const auto read = next_text_line(text, pos);
+        if (!read) break;
+        // The line is a C string to the converter: it ends at its first NUL.
+        const std::string_view line = read->substr(0, read->find('\0'));
+        const auto fields = split_idiom_line(line);
+        if (!fields) continue;
+        if (count == CONVERT_RECORD_LIMIT) {
+            std::printf("Stopped at %d idioms: a file cannot count more\n", CONVERT_RECORD_LIMIT);
+            break;
+        }
+        const idiom::IdiomRecord record = make_idiom_record(*fields);
+        ok = std::fwrite(&record, 1, sizeof record, dest.get()) == sizeof record;
+        ++count;
+    }
+    idiom::set_idiom_header_count(header.data(), static_cast<int16_t>(count));
+    ok = ok && std::fseek(dest.get(), 0, SEEK_SET) == 0 &&
+         std::fwrite(header.data(), 1, header.size(), dest.get()) == header.size();
+    ok = std::fclose(dest.release()) == 0 && ok;
+    if (!ok) {
+        say(MSG_WRITE);
+        return 1;
+    }
+    if (count > idiom::IDIOM_MAX_RECORDS)
+        std::printf("Warning: %d idioms written; the dictionary and mirvak use the first %d\n", count,
+                    idiom::IDIOM_MAX_RECORDS);
+    return 0;
+}
+
+}  // namespace convert
