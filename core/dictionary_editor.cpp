@@ -9,12 +9,12 @@
 
 #include "core/commands.h"
 #include "core/dict/hanja_tables.h"
+#include "core/hanja_panel.h"
 #include "core/main_screen.h"
 #include "core/store.h"
 #include "platform/keyboard.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
-#include "screen/glyphs.h"
 #include "screen/johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
@@ -22,10 +22,6 @@
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
 
-#if __has_include("core/hanja_panel.h")
-#include "core/hanja_panel.h"
-#define HJ_HAVE_HANJA_PANEL 1
-#endif
 
 namespace core {
 namespace {
@@ -69,19 +65,7 @@ constexpr int LABEL_X[5] = {7, 79, 119, 159, 199};
 
 int row_y(int page_row) { return FIRST_ROW_Y + ROW_HEIGHT * page_row; }
 
-#ifdef HJ_HAVE_HANJA_PANEL
 void draw_radical(int x, int y, int radical) { draw_radical_glyph(x, y, radical, screen::color_attr()); }
-#else
-// Until the information panel's radical drawing is linked in: the same 16x16 glyph through
-// the glyph buffer and the current effects, on a box of the background colour.
-void draw_radical(int x, int y, int radical) {
-    screen::GlyphBuffer& g = screen::glyph_buffer();
-    std::memcpy(g.data(), radical_glyph(radical), g.size());
-    if (screen::glyph_effects() != 0) screen::apply_glyph_effects(32);
-    screen::fill_box(x, y, x + 15, y + 15, static_cast<uint16_t>(screen::background_of(screen::color_attr())));
-    screen::glyph_blitters().blit16_at(x, y, g.data());
-}
-#endif
 
 // "%s(%s)        %2d   %2d   %s %s": Hanja, reading, strokes, total strokes, both meanings.
 void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui::PRINT_BUFFER_SIZE]) {
@@ -98,13 +82,7 @@ void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui
 void open_entry(int index) {
     char code[3];
     std::memcpy(code, dict::hanja_code_of(index), sizeof code);
-    dict::MeaningRecord* record = fetch_meaning_record(index);
-#ifdef HJ_HAVE_HANJA_PANEL
-    view_and_edit_entry(code, *record);
-#else
-    (void)record;
-    command_not_available();
-#endif
+    view_and_edit_entry(code, *fetch_meaning_record(index));
 }
 
 bool in_set(std::string_view set, uint8_t scan_code) {
