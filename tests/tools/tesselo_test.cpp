@@ -127,6 +127,19 @@ TEST_F(Tesselo, WarnsWhenMoreThanAThousandAreWritten) {
     EXPECT_EQ(reading_at(file, 1000), "r1000");
 }
 
+// The header counts in a signed 16-bit number: a longer text would count negative.
+TEST_F(Tesselo, StopsWhereTheCountWouldOverflow) {
+    std::string text;
+    for (int k = 0; k < 32768; ++k) text += "a,b,c\n";
+    text += "last,b,c\n";
+    RunResult r;
+    const std::string file = convert(text, &r);
+    EXPECT_EQ(r.out, "Stopped at 32767 idioms: a file cannot count more\n"
+                     "Warning: 32767 idioms written; the dictionary and mirvak use the first 1000\n");
+    EXPECT_EQ(count_of(file), 32767);
+    EXPECT_EQ(file.size(), static_cast<size_t>(idiom::idiom_record_offset(32767)));
+}
+
 TEST_F(Tesselo, ReportsAFailedWrite) {
     std::string text;
     for (int k = 0; k < 20; ++k) text += "r,h,m\n";
