@@ -293,7 +293,10 @@ TEST(SearchE2E, MeaningFindsSkyWithOrWithoutSpaceAndBySecondText) {
     title = find_at(r, "한자 새김 찾기", 264, GRID_TITLE_Y, title + 1);  // "한나라 한"
     ASSERT_GT(title, 0);
     EXPECT_EQ(grid_page(r, title), std::vector<std::string>{utf8_of_index(4476)});  // 韓
+    // A lone reading, and a space after the reading: message 0 each, no grid.
     EXPECT_GT(r.find(kNotFound, static_cast<size_t>(title)), title);
+    EXPECT_EQ(r.count(kNotFound), 2);
+    EXPECT_EQ(find_at(r, "한자 새김 찾기", 264, GRID_TITLE_Y, title + 1), -1);
 }
 
 // F2 on the panel edits the entry; the change is in the meaning file when the program starts
