@@ -6,6 +6,7 @@
 #include "core/menus.h"
 #include "screen/colors.h"
 #include "screen/windows.h"
+#include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
@@ -39,9 +40,8 @@ void main_loop() {
     screen::set_colors(screen::COLOR_BLACK, screen::COLOR_LIGHT_GREY);
     screen::set_window_colors(screen::make_window_colors(0x0700, 0x0F00));
     screen::set_window_style(1);
-    // F9 is the line editor's Hanja conversion key; the conversion routine is installed with
-    // it once the conversion exists, until then the key does nothing in text entry.
-    textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, nullptr);
+    // F9 converts between a Hangul reading and its Hanja in every text entry.
+    textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
     textui::set_input_mode_hook(draw_status_line);
     textui::register_hot_key(KEY_F1, help_hot_key);
     textui::register_hot_key(KEY_F3, quick_view);
