@@ -88,7 +88,9 @@ TEST_P(EditorE2E, PagingToTheEndAndLeavingWithoutRebuilding) {
     EXPECT_GE(r.find("(힐)", static_cast<size_t>(second), 8, 50 + 16 * (p - 1)), 0);
     // Nothing after it moves: PgDn and Down leave the counter as it is.
     for (size_t k = static_cast<size_t>(end); k < r.trace.size(); ++k)
-        if (r.trace[k].text.rfind("현재위치 :", 0) == 0) EXPECT_EQ(r.trace[k].text, "현재위치 : 4888/4888") << k;
+        if (r.trace[k].text.rfind("현재위치 :", 0) == 0) {
+            EXPECT_EQ(r.trace[k].text, "현재위치 : 4888/4888") << k;
+        }
     EXPECT_GT(r.find(kQuestion, static_cast<size_t>(end)), end);
     EXPECT_EQ(r.find("한자 인덱스"), -1);
     EXPECT_GT(r.find(kKeyHelp, static_cast<size_t>(end)), end);
