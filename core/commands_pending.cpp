@@ -5,6 +5,5 @@
 namespace core {
 
 void biorhythm() { command_not_available(); }
-void run_dos_command() { command_not_available(); }
 
 }  // namespace core
