@@ -3,6 +3,7 @@
 // through the list, open an entry and leave with the offer to rebuild the index.
 #include "core/dictionary_editor.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,7 +22,6 @@
 #include "textui/dialogs.h"
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
-
 
 namespace core {
 namespace {
@@ -43,9 +43,14 @@ constexpr uint8_t SCAN_CTRL_PAGE_DOWN = 0x76;
 constexpr uint16_t KEY_ESC = 0x011B;
 constexpr uint8_t CHAR_ENTER = 13;
 
+// The column labels and their pixel columns.
+constexpr int LABEL_COUNT = 5;
+constexpr std::array<const char*, LABEL_COUNT> LABELS{"한자", "부수", "획수", "총획", " 뜻 "};
+constexpr std::array<int, LABEL_COUNT> LABEL_X{7, 79, 119, 159, 199};
+
 struct EditorTexts {
     std::string title, question, counter;
-    std::string labels[5];
+    std::array<std::string, LABEL_COUNT> labels;
 };
 
 const EditorTexts& texts() {
@@ -54,14 +59,11 @@ const EditorTexts& texts() {
         e.title = johab::from_utf8("한 자 사 전    편 집");
         e.question = johab::from_utf8("Index Table을 바꿀까요?(약20s소요)");
         e.counter = johab::from_utf8("현재위치 : %4d/4888");
-        const char* labels[5] = {"한자", "부수", "획수", "총획", " 뜻 "};
-        for (int i = 0; i < 5; ++i) e.labels[i] = johab::from_utf8(labels[i]);
+        for (size_t i = 0; i < LABELS.size(); ++i) e.labels[i] = johab::from_utf8(LABELS[i]);
         return e;
     }();
     return t;
 }
-
-constexpr int LABEL_X[5] = {7, 79, 119, 159, 199};
 
 int row_y(int page_row) { return FIRST_ROW_Y + ROW_HEIGHT * page_row; }
 
@@ -71,15 +73,13 @@ void draw_radical(int x, int y, int radical) { draw_radical_glyph(x, y, radical,
 void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui::PRINT_BUFFER_SIZE]) {
     const std::string_view m1 = dict::record_meaning1_text(record);
     const std::string_view m2 = dict::record_meaning2_text(record);
-    // reading_of and hanja_code_of share no buffer, but each is overwritten by its next call.
-    char code[3];
-    std::memcpy(code, dict::hanja_code_of(index), sizeof code);
-    std::snprintf(out, sizeof out, "%s(%s)        %2d   %2d   %.*s %.*s", code, dict::reading_of(index),
+    std::snprintf(out, sizeof out, "%s(%s)        %2d   %2d   %.*s %.*s", dict::hanja_code_of(index), dict::reading_of(index),
                   dict::record_strokes(record), dict::record_total_strokes(record), static_cast<int>(m1.size()),
                   m1.data(), static_cast<int>(m2.size()), m2.data());
 }
 
 void open_entry(int index) {
+    // A copy: the panel may look codes up itself, which overwrites hanja_code_of's buffer.
     char code[3];
     std::memcpy(code, dict::hanja_code_of(index), sizeof code);
     view_and_edit_entry(code, *fetch_meaning_record(index));
@@ -202,7 +202,7 @@ void edit_dictionary() {
         s.reset();
 
     draw_panel(0, 0, info.screen_width, info.screen_height - 30, t.title.c_str());
-    for (int i = 0; i < 5; ++i) textui::framed_label(LABEL_X[i], LABEL_Y, t.labels[i].c_str(), LABEL_FRAME);
+    for (size_t i = 0; i < LABELS.size(); ++i) textui::framed_label(LABEL_X[i], LABEL_Y, t.labels[i].c_str(), LABEL_FRAME);
     screen::draw_line(8, 47, info.screen_width - 9, 47, screen::COLOR_BLACK);
     screen::draw_line(8, 48, info.screen_width - 9, 48, screen::COLOR_WHITE);
     draw_editor_page(INTERRUPT_NONE);
