@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
         return platform::EXIT_BAD_OPTION;
     }
     if (cl.options.help) {
-        std::fputs("Usage: hanjadic [platform options] [/c [cache size]]\n", stdout);
+        std::fputs("Usage: hanjadic [platform options] [/c [cache size]]\n"
+                   "  /c [cache size]            read the Hanja font through a glyph cache of that\n"
+                   "                             many glyphs (1-2000, default 250), not expanded memory\n",
+                   stdout);
         std::fputs(platform::options_help_text(), stdout);
         return 0;
     }
