@@ -44,24 +44,23 @@ fs::path test_dir() {
 
 // Runs the script in a fresh directory with the program of program_dir; the shots land there.
 RunResult run(const std::string& script, const fs::path& dir, const fs::path& program_dir = HJ_PROGRAM_DIR,
-              const std::string& trace = "trace.txt") {
+              const std::string& video = "vga") {
     RunResult r;
     r.dir = dir;
     fs::create_directories(dir);
     const std::string command = "cd '" + dir.string() + "' && '" + (program_dir / "hanjadic").string() +
-                                "' --headless --ems=off --video=vga --keys='" +
-                                (fs::path(HJ_SOURCE_DIR) / "tests/e2e/search" / script).string() + "' --trace=" + trace +
-                                " >out.txt 2>err.txt";
+                                "' --headless --ems=off --video=" + video + " --keys='" +
+                                (fs::path(HJ_SOURCE_DIR) / "tests/e2e/search" / script).string() + "' --trace=trace.txt >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.err = e2e::read_file(dir / "err.txt");
-    r.trace = e2e::read_trace(dir / trace);
+    r.trace = e2e::read_trace(dir / "trace.txt");
     return r;
 }
 
-RunResult run_fresh(const std::string& script) {
+RunResult run_fresh(const std::string& script, const std::string& video = "vga") {
     fs::remove_all(test_dir());
-    return run(script, test_dir());
+    return run(script, test_dir(), HJ_PROGRAM_DIR, video);
 }
 
 // The codes a grid page drew after its title line at index title: the cells up to the first
@@ -157,6 +156,22 @@ TEST(SearchE2E, ReadingListPanelAndBackOnTheSameCell) {
     ASSERT_GT(exit, second);
     const int late_panel = r.find(kPanelTitle, static_cast<size_t>(second));
     EXPECT_TRUE(late_panel < 0 || late_panel > exit);
+}
+
+// On Hercules (640x400) the grid and the panel are centred by the same formulas, 40 rows higher.
+TEST(SearchE2E, ReadingListAndPanelOnHercules) {
+    const RunResult r = run_fresh("reading.keys", "hercules");
+    ASSERT_RAN(r);
+    const int title = find_at(r, "한자사전", 288, GRID_TITLE_Y - 40);
+    ASSERT_GE(title, 0);
+    const int panel = find_at(r, kPanelTitle, 288, PANEL_TITLE_Y - 40, title);
+    ASSERT_GT(panel, title);
+    EXPECT_GE(find_at(r, "한,한탄할,한될", MEANING_X, MEANING_Y - 40, panel), panel);
+    const Image shot = e2e::read_png(r.shot("panel.png"));
+    ASSERT_EQ(shot.height, 400);
+    const int gx = PANEL_X + 4, gy = PANEL_CONTENT_Y - 40 + 8;
+    EXPECT_GT(shot.count(gx, gy, gx + 23, gy + 23, e2e::WHITE), 40);
+    EXPECT_EQ(e2e::read_png(r.shot("main.png")).count(240, 140, 400, 260, e2e::WHITE), 0);
 }
 
 TEST(SearchE2E, EverySearchFromItsMenuItem) {
