@@ -31,9 +31,10 @@ constexpr int SHORT_ANSWER = 2;
 
 using ShortAnswer = std::array<char, SHORT_ANSWER + 1>;
 
-bool ask_short(int row_height, const std::string& prompt, ShortAnswer& answer) {
+// The box is placed as if it were centred_height pixels high; false on Esc.
+bool ask_short(int centred_height, const std::string& prompt, ShortAnswer& answer) {
     answer.fill('\0');
-    return textui::input_box(screen::center_column(20), screen::center_row(row_height), prompt.c_str(), answer.data(),
+    return textui::input_box(screen::center_column(20), screen::center_row(centred_height), prompt.c_str(), answer.data(),
                              SHORT_ANSWER) == 1;
 }
 
