@@ -24,7 +24,13 @@ void insert_into_group(std::span<int16_t> list, std::span<Group> groups, int i, 
         return;
     }
     Group& group = groups[g];
-    if (group.count == 0) group.first = static_cast<int16_t>(last);
+    if (group.count == 0) {
+        // A new group starts behind every grouped entry, ahead of any that have no group, so
+        // those always stay at the end of the list. Without them this is `last`.
+        int grouped = 0;
+        for (const Group& other : groups) grouped += other.count;
+        group.first = static_cast<int16_t>(grouped);
+    }
     insert_at(list, group.first + group.count, i, last);
     ++group.count;
     for (Group& other : groups)

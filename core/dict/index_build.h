@@ -22,7 +22,8 @@ void reset_index_build(IndexBuild& build);
 
 // Enters Hanja i with its record into both order lists and the remaining-stroke table.
 // A radical outside 0..235 or a total outside 0..32 still puts i in the order list but in
-// no group, so the lists stay a permutation and no group table is written out of bounds.
+// no group, behind every group, so the lists stay a permutation and no group table is written
+// out of bounds.
 void add_to_index(IndexBuild& build, int i, const MeaningRecord& record);
 
 // Inserts i at the end of group g of a list whose last used position becomes `last`.

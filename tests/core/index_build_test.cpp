@@ -70,6 +70,15 @@ void expect_consistent(std::span<const dict::Group> groups, std::span<const int1
         previous_first_member = member;
         previous_first = first;
     }
+    // Indices without a group stand behind every group, in index order.
+    int grouped = 0;
+    for (const dict::Group& g : groups) grouped += g.count;
+    std::vector<int> ungrouped;
+    for (int i = 0; i < HANJA_COUNT; ++i)
+        if (keys[i] < 0 || keys[i] >= static_cast<int>(groups.size())) ungrouped.push_back(i);
+    ASSERT_EQ(grouped + static_cast<int>(ungrouped.size()), HANJA_COUNT);
+    for (size_t k = 0; k < ungrouped.size(); ++k)
+        EXPECT_EQ(order[static_cast<size_t>(grouped) + k], ungrouped[k]) << "ungrouped entry " << k;
 }
 
 TEST(IndexBuild, AllEmptyRecordsFormOneGroupEach) {
