@@ -1,0 +1,29 @@
+// The biorhythm pastime: the data entry box (name, birth date, target date) and the state
+// that lives while the pastime runs. The command itself is core::biorhythm.
+#pragma once
+
+#include <array>
+
+#include "biorhythm/calendar.h"
+
+namespace biorhythm {
+
+constexpr int NAME_BYTES = 25;
+
+struct BiorhythmState {
+    std::array<char, NAME_BYTES + 1> name{};
+    Date birth{}, target{};
+
+    void reset() { *this = BiorhythmState{}; }
+};
+extern BiorhythmState biorhythm_state;
+
+// The entry box; false on Esc. The name is kept as it was typed; the birth date starts empty,
+// the target date offers today's date (Enter keeps a field, typing replaces it). A month
+// outside 1..12 or a day outside its month is asked for again.
+bool enter_biorhythm_data(char* name, Date& birth, Date& target);
+// The three fields of one date after "    년   월   일" at (column, y); preset, when given, is
+// offered in the fields. False on Esc.
+bool enter_date(int column, int y, Date& date, const Date* preset = nullptr);
+
+}  // namespace biorhythm
