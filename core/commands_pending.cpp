@@ -4,6 +4,5 @@
 
 namespace core {
 
-void biorhythm() { command_not_available(); }
 
 }  // namespace core
