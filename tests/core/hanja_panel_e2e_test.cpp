@@ -119,6 +119,22 @@ TEST_P(PanelE2E, WithoutTheTwentyFourDotFontTheGlyphIsEnlargedTo32x32) {
     EXPECT_GT(ink(a, panel, GLYPH_X + 24, r1 + 8, GLYPH_X + 31, r1 + 39) + ink(a, panel, GLYPH_X, r1 + 32, GLYPH_X + 31, r1 + 39), 0);
 }
 
+TEST_P(PanelE2E, F3OverTheRadicalSearchGridShowsTheHighlightedHanja) {
+    const Adapter a = GetParam();
+    const RunResult r = run_copy(program_copy(test_name()), "quick_view.keys", a, "run");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const int r1 = contents(a);
+    const int title = r.find("한자 뜻", 0, -1, panel_top(a));
+    ASSERT_GE(title, 0);
+    EXPECT_GT(r.find("부수:  (사람인변)", static_cast<size_t>(title), 8 * (C0 + 6), r1 + 8), title);
+    EXPECT_GT(r.find("획수:6   총획:8 ", static_cast<size_t>(title), 8 * (C0 + 6), r1 + 24), title);
+    EXPECT_GT(r.find("아름다울", static_cast<size_t>(title), 8 * (C0 + 4), r1 + 56), title);
+    const Image quick = e2e::read_png(r.shot("quick.png"));
+    EXPECT_GT(ink(a, quick, GLYPH_X, r1 + 8, GLYPH_X + 23, r1 + 31), 40);
+    // Enter closed the panel and gave the grid back as it was.
+    EXPECT_TRUE(e2e::read_png(r.shot("grid_again.png")).same_as(e2e::read_png(r.shot("grid.png"))));
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, PanelE2E, ::testing::Values(Adapter::vga, Adapter::hercules),
                          [](const ::testing::TestParamInfo<Adapter>& i) { return i.param == Adapter::vga ? "VGA" : "Hercules"; });
 
@@ -146,6 +162,20 @@ TEST(PanelEditE2E, StrokesAndMeaningEditedInThePanelAreThereAfterARestart) {
     const int title = again.find("한자 뜻");
     ASSERT_GE(title, 0);
     EXPECT_GT(again.find("획수:12  총획:14", static_cast<size_t>(title), 8 * (C0 + 6), r1 + 24), title);
+    EXPECT_GT(again.find("아름다울곱다", static_cast<size_t>(title), 8 * (C0 + 4), r1 + 56), title);
+}
+
+TEST(PanelEditE2E, F2EditOfAMeaningIsThereAfterARestart) {
+    const fs::path program = program_copy("f2");
+    const RunResult edit = run_copy(program, "f2_edit.keys", Adapter::vga, "edit");
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    const int r1 = contents(Adapter::vga);
+    EXPECT_GE(edit.find("곱", 0, -1, r1 + 56), 0);
+
+    const RunResult again = run_copy(program, "f2_reopen.keys", Adapter::vga, "reopen");
+    ASSERT_EQ(again.status, 0) << again.err;
+    const int title = again.find("한자 뜻");
+    ASSERT_GE(title, 0);
     EXPECT_GT(again.find("아름다울곱다", static_cast<size_t>(title), 8 * (C0 + 4), r1 + 56), title);
 }
 
