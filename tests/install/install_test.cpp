@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -23,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRoot = fs::path(HJ_TEST_TMP) / "install" / "root";
+// One scratch tree per test process: the test runner may start the tests of this file at once.
+const fs::path kRoot = fs::path(HJ_TEST_TMP) / "install" / ("root." + std::to_string(getpid()));
 const fs::path kUsr = kRoot / "usr";
 const fs::path kProgramDir = kUsr / "lib" / "hanjadic";
 constexpr std::array<const char*, 7> kDataFiles = {"hmean.dat",  "hanja.tbl",   "hanja.fnt", "HANJA24.FNT",
@@ -96,6 +98,7 @@ protected:
         install = run("DESTDIR=" + quoted(kRoot) + " " + quoted(HJ_CMAKE_COMMAND) + " --install " +
                       quoted(HJ_BUILD_DIR) + " --prefix /usr 2>&1");
     }
+    static void TearDownTestSuite() { fs::remove_all(kRoot); }
     void SetUp() override { ASSERT_EQ(install.status, 0) << install.out; }
 };
 
@@ -115,7 +118,7 @@ TEST_F(Installed, ProgramDirectoryWithLinksInBin) {
 }
 
 TEST_F(Installed, HanjadicReachesTheMainScreenThroughItsLink) {
-    const fs::path trace = kRoot.parent_path() / "main_screen.trace";
+    const fs::path trace = kRoot / "main_screen.trace";
     fs::remove(trace);
     // Started from another directory: the data files are found beside the real executable.
     const Outcome r = run("cd / && " + quoted(kUsr / "bin/hanjadic") + " --headless --keys=" +
