@@ -283,17 +283,21 @@ void edit_entry(const char* code, dict::MeaningRecord& record) {
     using FieldEditor = int (*)(dict::MeaningRecord&);
     constexpr std::array<FieldEditor, FIELD_COUNT> editors{edit_radical_field, edit_strokes_field, edit_total_field,
                                                            edit_meaning_field};
+    // The fields edit a copy: a hot key inside a field (F3 over the conversion grid of F9) may
+    // fetch a record into the very cache slot the caller's address points to. Storing the copy
+    // writes the file and every cached copy of this Hanja, wherever it now is.
+    dict::MeaningRecord entry = record;
     int field = FIELD_RADICAL;
     for (;;) {
-        const dict::MeaningRecord before = record;
-        const int result = editors[static_cast<size_t>(field)](record);
+        const dict::MeaningRecord before = entry;
+        const int result = editors[static_cast<size_t>(field)](entry);
         // Written as soon as a field is left changed, so that an edit is never only in memory.
-        if (result != FIELD_ESC && std::memcmp(before.bytes, record.bytes, sizeof record.bytes) != 0)
-            store_meaning_record(code, record);
+        if (result != FIELD_ESC && std::memcmp(before.bytes, entry.bytes, sizeof entry.bytes) != 0)
+            store_meaning_record(code, entry);
         if (result == FIELD_ESC) break;
         field = next_field(field, result);
     }
-    store_meaning_record(code, record);
+    store_meaning_record(code, entry);
 }
 
 void view_and_edit_entry(const char* code, dict::MeaningRecord& record) {

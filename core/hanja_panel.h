@@ -61,8 +61,10 @@ int edit_strokes_field(dict::MeaningRecord& record);
 int edit_total_field(dict::MeaningRecord& record);
 int edit_meaning_field(dict::MeaningRecord& record);
 
-// Runs the field cycle on the open panel from the radical field until Esc, changing the record
-// in place, and writes it to the meaning file; a field left with a change is written at once.
+// Runs the field cycle on the open panel from the radical field until Esc and writes the entry
+// to the meaning file; a field left with a change is written at once. The record is an address
+// from the record cache: the writes update the cached copy of this Hanja, so every later fetch
+// sees the change, even when a hot key inside a field has moved it to another slot.
 void edit_entry(const char* code, dict::MeaningRecord& record);
 // show_hanja_panel, edit_entry, close_hanja_panel.
 void view_and_edit_entry(const char* code, dict::MeaningRecord& record);

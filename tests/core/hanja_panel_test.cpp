@@ -24,6 +24,7 @@
 #include "screen/johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/screen/screen_fixture.h"
+#include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
@@ -275,6 +276,29 @@ TEST_P(Panel, QuickViewShowsTheHanjaUnderTheGridCursorOnly) {
     EXPECT_TRUE(traced(6, 8, "부수:  (사람인변)"));
     EXPECT_TRUE(traced(4, 56, "아름다울"));
     EXPECT_EQ(textui::area_stack_info().depth, 0);
+}
+
+TEST_P(Panel, F3OverTheConversionGridInsideAFieldLeavesTheEntryItsOwn) {
+    ASSERT_EQ(textui::register_hot_key(0x3D00, quick_view), 1);
+    textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
+    // Record 0 sits in the slot the next cache miss fills.
+    const dict::MeaningRecord before = file_record(dir / "hmean.dat", 0);
+    const std::string meaning = std::string(dict::record_meaning1_text(before));
+    ASSERT_FALSE(meaning.empty());
+    const std::string code = dict::hanja_code_of(0);
+    // F9 on the meaning's first syllable, Right to its first Hanja (far outside the cache), F3
+    // on it and Enter; Esc leaves the grid, "!" is added and Esc ends editing.
+    feed("key Up\nkey Home\nkey F9\nkey Right\nkey F3\nkey Enter\nkey Esc\nkey End\ntype !\nkey Esc\n");
+    view_and_edit_entry(code.c_str(), *fetch_meaning_record(0));
+    const dict::MeaningRecord after = file_record(dir / "hmean.dat", 0);
+    EXPECT_EQ(dict::record_radical(after), dict::record_radical(before));
+    EXPECT_EQ(dict::record_strokes(after), dict::record_strokes(before));
+    EXPECT_EQ(dict::record_total_strokes(after), dict::record_total_strokes(before));
+    EXPECT_EQ(std::string(dict::record_meaning1_text(after)), meaning + "!");
+    EXPECT_EQ(std::string(dict::record_meaning1_text(*fetch_meaning_record(0))), meaning + "!");
+    int panels = 0;
+    for (const e2e::TraceLine& l : trace()) panels += l.text == "한자 뜻";
+    EXPECT_EQ(panels, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Panel, ::testing::Values(Adapter::vga, Adapter::hercules), screen_test::adapter_param_name);
