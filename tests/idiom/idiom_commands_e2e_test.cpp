@@ -1,0 +1,113 @@
+// Alt-I and Alt-R end to end: the real program, headless, on key scripts of tests/e2e/idiom/,
+// in a copy of the program directory; trace lines, shots and the idiom file left behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/johab/johab_unicode.h"
+#include "tests/e2e/idiom/program_copy.h"
+
+namespace {
+
+using e2e::RunResult;
+using idiom_e2e::ProgramCopy;
+
+const std::string kPanelTitle = " 한자 숙어 뜻 ";
+const std::string kNotFound = " 찾는 숙어가 없습니다. ";
+const std::string kNoRoom = " 더이상 추가할 수 없습니다. ";
+const std::string kExitQuestion = " 끝내시겠습니까? ";
+const std::string kPrompt = "숙어의 한자음은?";
+
+std::string test_name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+// The idiom texts of the panels shown between trace lines from and to, in order.
+std::vector<std::string> panels_between(const RunResult& r, int from, int to) {
+    std::vector<std::string> idioms;
+    for (int i = from; i >= 0 && i < to; ++i) {
+        if (r.trace[static_cast<size_t>(i)].text != kPanelTitle) continue;
+        const std::string& line = r.trace[static_cast<size_t>(i) + 1].text;
+        const std::string label = "한자 숙어:";
+        idioms.push_back(line.rfind(label, 0) == 0 ? line.substr(label.size()) : "?" + line);
+    }
+    return idioms;
+}
+
+TEST(IdiomFindE2E, StarStepsThroughMatchesPlainShowsTheFirst) {
+    const ProgramCopy copy = idiom_e2e::make_program_copy(test_name());
+    const RunResult r = idiom_e2e::run_in_copy(copy, "idiom/find.keys", "run");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const int first = r.find(kPrompt);
+    const int second = r.find(kPrompt, static_cast<size_t>(first) + 1);
+    const int third = r.find(kPrompt, static_cast<size_t>(second) + 1);
+    const int exit = r.find(kExitQuestion);
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    ASSERT_GT(third, second);
+    ASSERT_GT(exit, third);
+    // 가*: the six readings starting with 가 in file order, then message 7.
+    EXPECT_EQ(panels_between(r, first, second), (std::vector<std::string>{"家家戶戶", "街談巷說", "苛斂誅求",
+                                                                         "佳人薄命", "苛政猛於虎", "家和萬事成"}));
+    const int not_found = r.find(kNotFound, static_cast<size_t>(first));
+    EXPECT_GT(not_found, first);
+    EXPECT_LT(not_found, second);
+    // 각인 without a star: the first match only, no message.
+    EXPECT_EQ(panels_between(r, second, third), std::vector<std::string>{"各人各色"});
+    // Esc on the second panel of 가*: no message.
+    EXPECT_EQ(panels_between(r, third, exit), (std::vector<std::string>{"家家戶戶", "街談巷說"}));
+    EXPECT_EQ(r.count(kNotFound), 1);
+
+    // The panel: 40 columns by 120 pixels in the middle, a cyan title bar, the separator line
+    // dark above white; the desktop again once it is closed.
+    const e2e::Image panel = e2e::read_png(r.shot("first.png"));
+    const e2e::Image main = e2e::read_png(r.shot("main.png"));
+    ASSERT_EQ(panel.height, 480);
+    EXPECT_GT(panel.count(162, 182, 470, 194, e2e::CYAN), 2000);
+    EXPECT_EQ(panel.at(300, 248), e2e::WHITE);
+    EXPECT_EQ(panel.at(300, 247), 0x555555u);
+    EXPECT_EQ(panel.at(220, 247), e2e::LIGHT_GREY);  // between the label and the separator
+    EXPECT_EQ(main.count(162, 182, 470, 294, e2e::BLUE), (470 - 162 + 1) * (294 - 182 + 1));
+}
+
+// Registration in a copy: the new idiom is appended, the header counts it, and a new run of
+// the program finds it.
+TEST(IdiomRegisterE2E, NewIdiomSurvivesARestart) {
+    const ProgramCopy copy = idiom_e2e::make_program_copy(test_name());
+    const idiom_e2e::IdiomFileContents before = idiom_e2e::read_idiom_file(copy.idiom_file());
+    const RunResult r = idiom_e2e::run_in_copy(copy, "idiom/register.keys", "register");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GE(r.find("숙어사전에 추가할까요?"), 0);
+
+    const idiom_e2e::IdiomFileContents after = idiom_e2e::read_idiom_file(copy.idiom_file());
+    ASSERT_EQ(after.records.size(), before.records.size() + 1);
+    EXPECT_EQ(after.header_count, before.header_count + 1);
+    const idiom::IdiomRecord& added = after.records.back();
+    using idiom_e2e::text_of;
+    EXPECT_EQ(text_of(added.hanja, sizeof added.hanja), johab::from_utf8("一夕"));
+    EXPECT_EQ(text_of(added.reading, sizeof added.reading), johab::from_utf8("일석"));
+    // The meaning typed past the first line's 40 bytes goes on in the second.
+    EXPECT_EQ(text_of(added.meaning1, sizeof added.meaning1), johab::from_utf8("하룻저녁이라는 뜻으로 아주 짧은 시간이나"));
+    EXPECT_EQ(text_of(added.meaning2, sizeof added.meaning2), johab::from_utf8("어느 날 저녁을 이르는 말"));
+
+    const RunResult again = idiom_e2e::run_in_copy(copy, "idiom/register_check.keys", "check");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(panels_between(again, 0, static_cast<int>(again.trace.size())),
+              (std::vector<std::string>{"一石二鳥", "一夕"}));
+    EXPECT_GE(again.find("하룻저녁이라는 뜻으로 아주 짧은 시간이나"), 0);
+}
+
+// 999 idioms, and a file of more than the program loads: refused before the form, nothing
+// written.
+TEST(IdiomRegisterE2E, FullDictionaryIsRefusedBeforeTheForm) {
+    for (const int records : {999, 1001}) {
+        const ProgramCopy copy = idiom_e2e::make_program_copy(test_name() + std::to_string(records));
+        idiom_e2e::write_idiom_file(copy.idiom_file(), records, records);
+        const std::string bytes = e2e::read_file(copy.idiom_file());
+        const RunResult r = idiom_e2e::run_in_copy(copy, "idiom/full.keys", "run");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_GE(r.find(kNoRoom), 0) << records;
+        EXPECT_LT(r.find(kPanelTitle), 0) << records;
+        EXPECT_EQ(e2e::read_file(copy.idiom_file()), bytes) << records;
+    }
+}
+
+}  // namespace
