@@ -67,6 +67,19 @@ TEST(IdiomEditorE2E, PagingEditingFindAndRegister) {
     }
 }
 
+// Keys that arrive faster than the list is drawn: the redraw for a PgDn stops when another
+// PgDn is waiting, so only the page of the last one is drawn in full.
+TEST(IdiomEditorE2E, WaitingPageKeyInterruptsTheRedraw) {
+    const RunResult r = e2e::run_program("idiom/burst.keys", platform::Adapter::vga, "idiom_editor_burst");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(counters(r).back(), "현재위치 :   76/ 679");
+    // The second row of each page: records 26 and 51 are passed over, 76 is drawn.
+    EXPECT_LT(r.find("격세지감", 0, 8, 61), 0);
+    EXPECT_LT(r.find("고진감래", 0, 8, 61), 0);
+    EXPECT_GE(r.find("구화지문", 0, 8, 45), 0);
+    EXPECT_GE(r.find("국사무쌍", 0, 8, 61), 0);
+}
+
 // An empty dictionary: the list is empty and Enter writes nothing; the first idiom registered
 // from the editor is record 0 and the only one.
 TEST(IdiomEditorE2E, EmptyDictionaryWritesNothingAsRecordZero) {
