@@ -117,15 +117,38 @@ TEST_F(Installed, ProgramDirectoryWithLinksInBin) {
     EXPECT_TRUE(fs::is_regular_file(kUsr / "share/applications/hanjadic.desktop"));
 }
 
-TEST_F(Installed, HanjadicReachesTheMainScreenThroughItsLink) {
-    const fs::path trace = kRoot / "main_screen.trace";
+// Runs the main screen script with the hanjadic of an installed tree, through its link in bin/
+// and from another directory: the data files are found beside the real executable.
+void expect_main_screen(const fs::path& usr, const fs::path& trace) {
     fs::remove(trace);
-    // Started from another directory: the data files are found beside the real executable.
-    const Outcome r = run("cd / && " + quoted(kUsr / "bin/hanjadic") + " --headless --keys=" +
-                      quoted(fs::path(HJ_SOURCE_DIR) / "tests/install/main_screen.keys") + " --trace=" + quoted(trace) +
-                      " 2>&1");
+    const Outcome r = run("cd / && " + quoted(usr / "bin/hanjadic") + " --headless --keys=" +
+                          quoted(fs::path(HJ_SOURCE_DIR) / "tests/install/main_screen.keys") + " --trace=" +
+                          quoted(trace) + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(read_text(trace).find("F1:도움말  F10:메뉴  ALT-3:3벌식"), std::string::npos) << r.out;
+}
+
+TEST_F(Installed, HanjadicReachesTheMainScreenThroughItsLink) { expect_main_screen(kUsr, kRoot / "main_screen.trace"); }
+
+TEST_F(Installed, DebianPackageNamesItsLibrariesAndUnpacksToAWorkingTree) {
+    if (run("command -v dpkg-deb && command -v dpkg-shlibdeps").status != 0)
+        GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is not installed";
+    const fs::path out = kRoot / "package";
+    const Outcome made = run(quoted(HJ_CPACK_COMMAND) + " -G DEB -B " + quoted(out) + " --config " +
+                             quoted(fs::path(HJ_BUILD_DIR) / "CPackConfig.cmake") + " 2>&1");
+    ASSERT_EQ(made.status, 0) << made.out;
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(out))
+        if (entry.path().extension() == ".deb") deb = entry.path();
+    ASSERT_FALSE(deb.empty()) << made.out;
+    EXPECT_EQ(deb.filename().string().rfind("hanjadic_", 0), 0u) << deb;
+    const std::string depends = run("dpkg-deb -f " + quoted(deb) + " Depends").out;
+    for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libstdc++6"})
+        EXPECT_NE(depends.find(library), std::string::npos) << library << " missing in: " << depends;
+    const fs::path tree = kRoot / "unpacked";
+    ASSERT_EQ(run("dpkg-deb -x " + quoted(deb) + " " + quoted(tree)).status, 0);
+    for (const char* name : kDataFiles) EXPECT_TRUE(fs::is_regular_file(tree / "usr/lib/hanjadic" / name)) << name;
+    expect_main_screen(tree / "usr", kRoot / "package.trace");
 }
 
 TEST_F(Installed, ToolsPrintTheirUsageThroughTheirLinks) {
