@@ -95,6 +95,24 @@ TEST(IdiomRegisterE2E, NewIdiomSurvivesARestart) {
     EXPECT_GE(again.find("하룻저녁이라는 뜻으로 아주 짧은 시간이나"), 0);
 }
 
+// The form's field moves seen in where the typed syllables land: the panel's left text column is
+// pixel 160, the idiom field starts at 240 on row 200, the meaning lines on rows 260 and 280.
+// Answering n adds nothing.
+TEST(IdiomRegisterE2E, FormMovesBetweenFieldsAndNoAddsNothing) {
+    const ProgramCopy copy = idiom_e2e::make_program_copy(test_name());
+    const std::string bytes = e2e::read_file(copy.idiom_file());
+    const RunResult r = idiom_e2e::run_in_copy(copy, "idiom/form.keys", "run");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const int up = r.find("가", 0, 160, 260);           // Up from the idiom: first meaning line
+    const int back = r.find("다", 0, 176, 260);         // Backspace at the second's start: after 가
+    const int wrapped = r.find("라", 0, 240, 200);      // Down, Down: the second line, then the idiom
+    EXPECT_GE(up, 0);
+    EXPECT_GT(back, up);
+    EXPECT_GT(wrapped, back);
+    EXPECT_GE(r.find(" ", static_cast<size_t>(up), 160, 280), 0);  // the cursor visited the second line
+    EXPECT_EQ(e2e::read_file(copy.idiom_file()), bytes);
+}
+
 // 999 idioms, and a file of more than the program loads: refused before the form, nothing
 // written.
 TEST(IdiomRegisterE2E, FullDictionaryIsRefusedBeforeTheForm) {
