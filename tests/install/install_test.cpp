@@ -181,6 +181,13 @@ TEST_F(Installed, ManualPageAndHelpNameTheSameOptions) {
     EXPECT_EQ(in_help.size(), 9u);
     EXPECT_NE(help.out.find("/c [cache size]"), std::string::npos);
     EXPECT_NE(roff_plain(page).find("/c ["), std::string::npos);
+    // Each page is roff that formats without a warning.
+    if (run("command -v groff").status == 0)
+        for (const char* name : {"hanjadic", "mirvak", "tesselo"}) {
+            const Outcome lint = run("LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z " +
+                                     quoted(fs::path(HJ_SOURCE_DIR) / "doc" / (std::string(name) + ".1")) + " 2>&1");
+            EXPECT_EQ(lint.out, "") << name;
+        }
     // The installed page is the compressed source.
     const Outcome unpacked = run("gzip -dc " + quoted(kUsr / "share/man/man1/hanjadic.1.gz"));
     EXPECT_EQ(unpacked.out, page);
