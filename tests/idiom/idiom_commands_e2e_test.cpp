@@ -84,15 +84,16 @@ TEST(IdiomRegisterE2E, NewIdiomSurvivesARestart) {
     using idiom_e2e::text_of;
     EXPECT_EQ(text_of(added.hanja, sizeof added.hanja), johab::from_utf8("一夕"));
     EXPECT_EQ(text_of(added.reading, sizeof added.reading), johab::from_utf8("일석"));
-    // The meaning typed past the first line's 40 bytes goes on in the second.
-    EXPECT_EQ(text_of(added.meaning1, sizeof added.meaning1), johab::from_utf8("하룻저녁이라는 뜻으로 아주 짧은 시간이나"));
+    // The meaning typed past the first line's 40 bytes goes on in the second: the syllable that
+    // found no room (39 bytes and a space used) is composed on at the start of the second line.
+    EXPECT_EQ(text_of(added.meaning1, sizeof added.meaning1), johab::from_utf8("하룻저녁이란 뜻으로 아주 짧은 시간이나 "));
     EXPECT_EQ(text_of(added.meaning2, sizeof added.meaning2), johab::from_utf8("어느 날 저녁을 이르는 말"));
 
     const RunResult again = idiom_e2e::run_in_copy(copy, "idiom/register_check.keys", "check");
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(panels_between(again, 0, static_cast<int>(again.trace.size())),
               (std::vector<std::string>{"一石二鳥", "一夕"}));
-    EXPECT_GE(again.find("하룻저녁이라는 뜻으로 아주 짧은 시간이나"), 0);
+    EXPECT_GE(again.find("하룻저녁이란 뜻으로 아주 짧은 시간이나"), 0);
 }
 
 // The form's field moves seen in where the typed syllables land: the panel's left text column is
