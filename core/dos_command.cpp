@@ -61,11 +61,10 @@ std::string command_interpreter() {
 }
 
 bool run_command_interpreter(const std::string& command) {
-    const std::string interpreter = command_interpreter();
+    std::string interpreter = command_interpreter();
     std::string switch_c = "-c";
     std::string argument = command;
-    std::array<char*, 4> argv{interpreter.empty() ? nullptr : const_cast<char*>(interpreter.c_str()), nullptr,
-                              nullptr, nullptr};
+    std::array<char*, 4> argv{interpreter.data(), nullptr, nullptr, nullptr};
     if (!command.empty()) {
         argv[1] = switch_c.data();
         argv[2] = argument.data();
