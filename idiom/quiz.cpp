@@ -115,6 +115,9 @@ struct QuizWindow {
     int left() const { return 8 * column; }
 };
 
+// Blue on VGA; on Hercules a plain colour fills black, so the bar is the solid pattern there.
+uint16_t time_bar_fill() { return screen::is_vga() ? uint16_t{screen::COLOR_BLUE} : uint16_t{0xFFFF}; }
+
 void clear_time_bar(const QuizWindow& w) {
     screen::fill_box(w.left() + 11, w.top + 240, w.left() + 381, w.top + 248,
                      static_cast<uint16_t>(screen::background_of(screen::color_attr())));
@@ -192,7 +195,7 @@ int ask_question(const QuizWindow& w, int kind, int item, int pool_size) {
         if (textui::read_key(textui::KEY_TEST) != 0) break;
         platform::delay_ms(QUESTION_STEP_MS);
         const int length = (step + 1) * TIME_BAR_PIXELS / QUESTION_STEPS;
-        screen::fill_box(w.left() + 12, w.top + 241, w.left() + 11 + length, w.top + 247, screen::COLOR_BLUE);
+        screen::fill_box(w.left() + 12, w.top + 241, w.left() + 11 + length, w.top + 247, time_bar_fill());
     }
     if (step == QUESTION_STEPS) return 0;
     const uint16_t key = textui::read_key(textui::KEY_READ);

@@ -99,6 +99,16 @@ TEST(QuizE2E, SeriesVerdictsAnswersAndReview) {
     EXPECT_LT(late.count(132, 353, 499, 353, BLUE), 368);
 }
 
+// 5000 ms are 52 steps of 95 ms: 52 x 368 / 200 = 95 pixels of the bar, lit on Hercules.
+TEST(QuizE2E, TimeBarShowsOnHercules) {
+    const RunResult r = e2e::run_program("quiz/hercules_bar.keys", platform::Adapter::hercules, "quiz_hercules_bar");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const e2e::Image bar = e2e::read_png(r.shot("bar.png"));
+    ASSERT_EQ(bar.height, 400);
+    // The quiz window's top is row 70 on the 400-line screen; the bar's middle row is 314.
+    EXPECT_EQ(bar.count(132, 314, 499, 314, e2e::WHITE), 95);
+}
+
 TEST(QuizE2E, NoKindMarkedEndsWithoutAQuestion) {
     const RunResult r = e2e::run_program("quiz/no_kind.keys", platform::Adapter::vga, "quiz_no_kind");
     ASSERT_EQ(r.status, 0) << r.err;
