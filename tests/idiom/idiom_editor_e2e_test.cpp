@@ -78,6 +78,9 @@ TEST(IdiomEditorE2E, WaitingPageKeyInterruptsTheRedraw) {
     EXPECT_LT(r.find("고진감래", 0, 8, 61), 0);
     EXPECT_GE(r.find("구화지문", 0, 8, 45), 0);
     EXPECT_GE(r.find("국사무쌍", 0, 8, 61), 0);
+    // Reopened on the same page and record.
+    EXPECT_EQ(r.count("현재위치 :   76/ 679"), 2);
+    EXPECT_EQ(r.count("구화지문            "), 2);
 }
 
 // An empty dictionary: the list is empty and Enter writes nothing; the first idiom registered
