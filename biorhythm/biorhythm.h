@@ -18,12 +18,10 @@ struct BiorhythmState {
 };
 extern BiorhythmState biorhythm_state;
 
-// The entry box; false on Esc. The name is kept as it was typed; the birth date starts empty,
-// the target date offers today's date (Enter keeps a field, typing replaces it). A month
-// outside 1..12 or a day outside its month is asked for again.
+// The entry box; false on Esc. The name is kept as it was typed; both dates start empty every
+// time. A month outside 1..12 or a day outside its month is asked for again.
 bool enter_biorhythm_data(char* name, Date& birth, Date& target);
-// The three fields of one date after "    년   월   일" at (column, y); preset, when given, is
-// offered in the fields. False on Esc.
-bool enter_date(int column, int y, Date& date, const Date* preset = nullptr);
+// The three fields of one date after "    년   월   일" at (column, y). False on Esc.
+bool enter_date(int column, int y, Date& date);
 
 }  // namespace biorhythm

@@ -8,7 +8,6 @@
 
 #include "biorhythm/biorhythm.h"
 #include "core/main_screen.h"
-#include "platform/clock.h"
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/johab/johab_unicode.h"
@@ -84,40 +83,12 @@ bool field_acceptable(Field f, const Date& date) {
 int16_t& field_of(Date& date, Field f) {
     return f == Field::year ? date.year : f == Field::month ? date.month : date.day;
 }
-int16_t field_of(const Date& date, Field f) {
-    return f == Field::year ? date.year : f == Field::month ? date.month : date.day;
-}
-
-// An offered value shown reversed; the first key decides: Enter keeps it, Esc ends the entry,
-// any other key clears the field and goes to the editor. 1 kept, 0 Esc, -1 edit.
-int offer_value(int column, int y, int digits, int value) {
-    char shown[8];
-    std::snprintf(shown, sizeof shown, "%*d", digits, value);
-    textui::put_text_with_effects(column, y, shown, screen::EFFECT_REVERSE);
-    const uint16_t key = textui::read_key(textui::KEY_READ);
-    if (key == platform::KEY_ENTER) {
-        textui::put_text_at(column, y, shown);
-        return 1;
-    }
-    if (key == platform::KEY_ESC) return 0;
-    textui::push_back_key(key);
-    return -1;
-}
 
 // One field, asked until it holds an acceptable value; false for Esc.
-bool enter_field(int column, int y, Field f, Date& date, const Date* preset) {
+bool enter_field(int column, int y, Field f, Date& date) {
     const FieldPlace place = field_place(f);
     const int x = column + place.offset;
     const std::string blank(static_cast<size_t>(place.digits), ' ');
-    if (preset != nullptr) {
-        const int16_t offered = field_of(*preset, f);
-        const int choice = offer_value(x, y, place.digits, offered);
-        if (choice == 0) return false;
-        if (choice == 1) {
-            field_of(date, f) = offered;
-            if (field_acceptable(f, date)) return true;
-        }
-    }
     for (;;) {
         textui::put_text_at(x, y, blank.c_str());
         char text[5] = {};
@@ -130,14 +101,11 @@ bool enter_field(int column, int y, Field f, Date& date, const Date* preset) {
 
 }  // namespace
 
-bool enter_date(int column, int y, Date& date, const Date* preset) {
+bool enter_date(int column, int y, Date& date) {
     textui::put_text_at(column, y, texts().date_fields.c_str());
-    if (preset != nullptr)
-        for (const Field f : {Field::year, Field::month, Field::day})
-            textui::print_at(column + field_place(f).offset, y, "%*d", field_place(f).digits, field_of(*preset, f));
     date = Date{};
     for (const Field f : {Field::year, Field::month, Field::day})
-        if (!enter_field(column, y, f, date, preset)) return false;
+        if (!enter_field(column, y, f, date)) return false;
     return true;
 }
 
@@ -153,11 +121,9 @@ bool enter_biorhythm_data(char* name, Date& birth, Date& target) {
         core::close_titled_window(column, y);
         return false;
     }
-    const platform::Date now = platform::today();
-    const Date today{static_cast<int16_t>(now.year), static_cast<int16_t>(now.month), static_cast<int16_t>(now.day)};
     textui::set_input_class(textui::CLASS_NUMBER);
     const bool done = enter_date(column + DATE_COLUMN, y + 40, birth) &&
-                      enter_date(column + DATE_COLUMN, y + 60, target, &today);
+                      enter_date(column + DATE_COLUMN, y + 60, target);
     // The dates leave the keyboard in the two-set Hangul class, whatever it was before.
     textui::restore_input_class();
     textui::input_state.input_class = textui::CLASS_HANGUL2;

@@ -78,7 +78,7 @@ TEST(Biorhythm, DatesOutsideTheTableAreAskedAgainAndEarlierTargetsCountBackwards
     for (const char* empty : {"신체리듬 :         ", "감성리듬 :         ", "지성리듬 :         "})
         EXPECT_GE(r.find(empty, static_cast<size_t>(before)), 0) << empty;
     // Alt-R: the name is kept; 29 February 2001 is refused, the 28th accepted; the target
-    // offered is today's date, 1 March 2001: one day, every phase 0.
+    // 1 March 2001: one day, every phase 0.
     const int again = r.find("생후:     1일", static_cast<size_t>(before));
     ASSERT_GE(again, 0);
     EXPECT_EQ(r.count("위험기"), 3);
