@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/store.h"
+#include "core/hanja_panel.h"
 #include "platform/keyboard.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
@@ -45,36 +45,6 @@ const AboutTexts& texts() {
     return t;
 }
 
-// One Hanja at 24x24 from HANJA24.FNT, or its 16x16 glyph enlarged to 32x32 when the 24-dot
-// font has none; true when the 24-dot glyph was used.
-bool draw_title_hanja(int x, int y, const char* code) {
-    const auto lead = static_cast<uint8_t>(code[0]);
-    const auto trail = static_cast<uint8_t>(code[1]);
-    const int index = screen::hanja_glyph_index(lead, trail);
-    const uint8_t* glyph = index >= 0 ? fetch_hanja24_glyph(index) : nullptr;
-    if (glyph != nullptr) {
-        const screen::ColorAttr c = screen::color_attr();
-        screen::fill_box(x, y, x + 23, y + 23, static_cast<uint16_t>(screen::background_of(c)));
-        screen::put_bitmap(x, y, 24, 24, glyph, c);
-        return true;
-    }
-    const char one[3] = {code[0], code[1], '\0'};
-    screen::draw_big_text(x, y, one, screen::BIG_WIDE | screen::BIG_TALL);
-    return false;
-}
-
-// The Hanja of a text at 24x24, 24 pixels per two-byte character and 12 per one-byte one;
-// other characters leave their places as they were.
-void draw_title(int x, int y, const char* text) {
-    for (size_t i = 0; text[i] != '\0';) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        if (lead >= 0x80 && text[i + 1] == '\0') break;
-        if (lead >= 0xE0 && !draw_title_hanja(x, y, text + i)) x += 8;
-        x += lead >= 0x80 ? 24 : 12;
-        i += lead >= 0x80 ? 2 : 1;
-    }
-}
-
 int centred_column(int c, const std::string& text) { return c + (BOX_COLUMNS - static_cast<int>(text.size())) / 2; }
 
 }  // namespace
@@ -85,7 +55,7 @@ void show_about() {
     const int r = screen::center_row(BOX_HEIGHT);
     screen::open_default_window(8 * c, r, BOX_WIDTH, BOX_HEIGHT);
     screen::set_colors(screen::COLOR_RED, screen::COLOR_LIGHT_GREY);
-    draw_title(8 * c + ((TITLE_CELLS - TITLE_BYTES) / 2) * 12, r + 10, t.title.c_str());
+    draw_hanja24_string(8 * c + ((TITLE_CELLS - TITLE_BYTES) / 2) * 12, r + 10, t.title.c_str());
     screen::swap_colors();
     textui::put_text_with_colour_effects(centred_column(c, t.name), r + 45, t.name.c_str(), NAME_COLOURS,
                                          screen::EFFECT_BOLD);
