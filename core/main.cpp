@@ -10,6 +10,7 @@
 #include "platform/key_script.h"
 #include "platform/options.h"
 #include "platform/process.h"
+#include "screen/builtin_fonts.h"
 
 namespace {
 
@@ -50,5 +51,7 @@ int main(int argc, char** argv) {
     platform::set_options(cl.options);
     if (!cl.options.keys_file.empty() && !load_key_script(cl.options.keys_file)) return platform::EXIT_BAD_OPTION;
     platform::frontend_start();
+    // The window's text screen shows the start-up lines with the program's own ASCII font.
+    platform::set_text_mode_font(screen::ascii_font.data());
     core::run_program(cl.program_args);
 }
