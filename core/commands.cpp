@@ -2,10 +2,8 @@
 #include "core/commands.h"
 
 #include <array>
-#include <string>
+#include <cstddef>
 
-#include "screen/johab/johab_unicode.h"
-#include "textui/dialogs.h"
 
 namespace core {
 namespace {
@@ -59,11 +57,6 @@ Command command_for_key(uint16_t key) {
 Command menu_command(int menu, int item) {
     if (menu < 0 || menu >= MAIN_MENU_COUNT || item < 0 || item >= MENU_SLOTS) return nullptr;
     return menu_table[static_cast<size_t>(menu)][static_cast<size_t>(item)];
-}
-
-void command_not_available() {
-    static const std::string text = johab::from_utf8(" 아직 준비되지 않은 기능입니다. ");
-    textui::message_box(text.c_str());
 }
 
 }  // namespace core

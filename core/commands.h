@@ -36,9 +36,6 @@ void show_about();
 // The menu bar of the main screen and the command chosen in it.
 void run_main_menu();
 
-// Shows that a command is not available in this build yet and returns after a key.
-void command_not_available();
-
 // The command of a key word on the main screen, or nullptr: only keys without a character
 // are looked at, by scan code.
 Command command_for_key(uint16_t key);

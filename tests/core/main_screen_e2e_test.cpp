@@ -179,19 +179,17 @@ TEST_P(E2EVga, ExitFromTheFirstMenu) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
-TEST_P(E2EVga, OtherKeysDoNothingAndPendingCommandsSaySo) {
+TEST_P(E2EVga, OtherKeysDoNothingAndCommandsGiveTheScreenBack) {
     const RunResult r = go("ignored_keys.keys");
     ASSERT_MAIN_SCREEN(r);
     const Image before = e2e::read_png(r.shot("before.png"));
     ASSERT_EQ(before.width, 640);
     EXPECT_TRUE(e2e::read_png(r.shot("after.png")).same_as(before));
-    EXPECT_TRUE(e2e::read_png(r.shot("after_message.png")).same_as(before));
+    // Alt-H opens its input box, F1 the help window; Esc ends each and the loop goes on.
+    EXPECT_FALSE(e2e::read_png(r.shot("command.png")).same_as(before));
+    EXPECT_FALSE(e2e::read_png(r.shot("help.png")).same_as(before));
+    EXPECT_TRUE(e2e::read_png(r.shot("after_command.png")).same_as(before));
     EXPECT_TRUE(e2e::read_png(r.shot("after_help.png")).same_as(before));
-    const std::string pending = " 아직 준비되지 않은 기능입니다. ";
-    // Once for Alt-H, once for F1; the loop goes on after each.
-    EXPECT_EQ(r.count(pending), 2);
-    EXPECT_FALSE(e2e::read_png(r.shot("not_available.png")).same_as(before));
-    EXPECT_TRUE(e2e::read_png(r.shot("help.png")).same_as(e2e::read_png(r.shot("not_available.png"))));
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
