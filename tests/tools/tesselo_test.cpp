@@ -149,7 +149,7 @@ TEST_F(Tesselo, ReportsAFailedWrite) {
     EXPECT_EQ(r.out, "File Write Error!\n");
 }
 
-// tools/README-idioms.md: UTF-8 text through iconv to Johab, then tesselo.
+// The README's recipe: UTF-8 text through iconv to Johab, then tesselo.
 TEST_F(Tesselo, MakesAFileFromUtf8TextThroughIconv) {
     const std::string utf8 = "가가호호,家家戶戶,집집마다\n각골난망,刻骨難忘,은혜를 뼈에 새기어 잊지 않음\n";
     write_file(dir / "idioms.txt", utf8);
