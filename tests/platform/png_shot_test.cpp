@@ -13,35 +13,13 @@
 #include "platform/frontend.h"
 #include "platform/options.h"
 #include "platform/video_memory.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace platform {
 namespace {
 
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-
-    uint32_t at(int x, int y) const {
-        const size_t i = 3 * (static_cast<size_t>(y) * width + x);
-        return uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
-    }
-};
-
-Decoded read_png(const std::string& path) {
-    Decoded d;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return d;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        d.width = static_cast<int>(png.width);
-        d.height = static_cast<int>(png.height);
-        d.rgb = std::move(rgb);
-    }
-    png_image_free(&png);
-    return d;
-}
+using e2e::Image;
+using e2e::read_png;
 
 std::string temp_path(const std::string& name) {
     std::filesystem::create_directories(HJ_TEST_TMP);
@@ -73,7 +51,7 @@ TEST_F(PngShot, VgaShotHasTheSixteenColoursWherePlanesPutThem) {
     m.vga_planes[3][vga_byte_offset(639, 479)] = 0xFF;
     const std::string path = temp_path("vga_shot.png");
     ASSERT_TRUE(frontend_write_shot(path));
-    const Decoded d = read_png(path);
+    const Image d = read_png(path);
     ASSERT_EQ(d.width, 640);
     ASSERT_EQ(d.height, 480);
     constexpr uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
@@ -94,7 +72,7 @@ TEST_F(PngShot, HerculesShotIsPageZeroInBlackAndWhite) {
     m.hercules[HERCULES_PAGE_SIZE] = 0xFF;            // page 1 is never shown
     const std::string path = temp_path("hercules_shot.png");
     ASSERT_TRUE(frontend_write_shot(path));
-    const Decoded d = read_png(path);
+    const Image d = read_png(path);
     ASSERT_EQ(d.width, 640);
     ASSERT_EQ(d.height, 400);
     int lit = 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_support.h"
 #include "core/dict/hanja_tables.h"
 #include "core/main_screen.h"
 #include "core/resources.h"
@@ -212,36 +213,8 @@ TEST_F(Conversion, ConvertAtCursor) {
 
 // End to end: an input box with F9 installed as in the program, in a child with the program's
 // data files and built-in fonts, on the main screen's colours.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    uint32_t at(int x, int y) const {
-        const size_t i = 3 * (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x));
-        return uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
-    }
-    int count(int x1, int y1, int x2, int y2, uint32_t colour) const {
-        int n = 0;
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
-        return n;
-    }
-};
-
-Image read_png(const fs::path& path) {
-    Image d;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return d;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        d.width = static_cast<int>(png.width);
-        d.height = static_cast<int>(png.height);
-        d.rgb = std::move(rgb);
-    }
-    png_image_free(&png);
-    return d;
-}
+using e2e::Image;
+using e2e::read_png;
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
