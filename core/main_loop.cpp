@@ -1,15 +1,19 @@
 // The main loop: loop state, the main screen, and the dispatch of command keys.
 #include "core/main_loop.h"
 
+#include <cstdio>
+
 #include "core/commands.h"
 #include "core/main_screen.h"
 #include "core/menus.h"
+#include "platform/process.h"
 #include "screen/colors.h"
 #include "screen/windows.h"
 #include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/screen_areas.h"
 
 namespace core {
 namespace {
@@ -19,6 +23,19 @@ constexpr uint16_t KEY_F3 = 0x3D00;
 constexpr uint16_t KEY_SHIFT_SPACE = 0x3920;
 constexpr uint16_t KEY_ALT_3 = 0x7A00;
 constexpr uint16_t SHIFT_KEYS = 0x03;  // right or left Shift
+// Ends a run whose commands left screen areas or windows open: distinct from the program's own
+// 0 and 1 and the platform's 2 and 64, so headless runs fail loudly at the first leak.
+constexpr int EXIT_DEPTH_LEAK = 3;
+
+// Every command closes what it opened, so the main loop always waits with both stacks empty;
+// a leak would make later restores paint stale images and finally exhaust the nine levels.
+void check_depths() {
+    const int areas = textui::area_stack_info().depth;
+    const int windows = screen::window_depth();
+    if (areas == 0 && windows == 0) return;
+    std::fprintf(stderr, "main loop: screen area depth %d, window depth %d\n", areas, windows);
+    platform::exit_program(EXIT_DEPTH_LEAK);
+}
 
 // The keyboard mode can be switched on the main screen too, so the user sees and sets the
 // mode the next text entry starts in; the status line follows through the input-mode hook.
@@ -50,6 +67,7 @@ void main_loop() {
     draw_main_screen();
     show_about();
     for (;;) {
+        check_depths();
         const uint16_t key = textui::read_key(textui::KEY_READ);
         if (switch_mode_key(key)) continue;
         if (Command command = command_for_key(key); command != nullptr) command();
