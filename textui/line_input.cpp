@@ -278,10 +278,17 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
                     s.edit_cursor += 2;
                 }
                 if (!enter && s.edit_cursor - e < width) put_text_at(cursor_column + s.edit_cursor - old, y, one.text());
-                if (length_after_store(s.edit_cursor, one.text(), text) > capacity) {
+                // The CR of Enter always goes in between: written over the character under
+                // the cursor in overwrite mode, it would take that character out of the answer
+                // once the caller removes the mark.
+                const int stored = enter ? length_of(text) + 1 : length_after_store(s.edit_cursor, one.text(), text);
+                if (stored > capacity) {
                     finish = true;
                 } else {
-                    store_text_at(s.edit_cursor, one.text(), text);
+                    if (enter)
+                        insert_text_at(s.edit_cursor, one.text(), text);
+                    else
+                        store_text_at(s.edit_cursor, one.text(), text);
                     if (length_of(text) + 1 > capacity)
                         finish = true;
                     else

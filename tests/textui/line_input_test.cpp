@@ -160,6 +160,9 @@ const std::vector<Row>& rows() {
         {"가a^나", 'i', 'E', 10, "{Left}{Left}{Delete}{End}{Home}{Right}{Esc}",
          {"가^a나", "^가a나", "^a나", "a나^", "^a나", "a^나"}, "a^나", {ESC}},
         {"가^나", 'i', '2', 10, "{Enter}", {}, "^가\r나", {1}},
+        // Enter in overwrite mode keeps the character under the cursor, one- or two-byte.
+        {"a^b", 'o', 'E', 10, "{Enter}", {}, "^a\rb", {1}},
+        {"a^가", 'o', 'E', 10, "{Enter}", {}, "^a\r가", {1}},
         // Keys for the caller.
         {"^ab", 'i', 'E', 10, "{Left}", {}, "^ab", {LEFT}},
         {"ab^", 'i', 'E', 10, "{Right}", {}, "ab^", {RIGHT}},
