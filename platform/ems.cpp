@@ -74,12 +74,20 @@ void unmap(EmsState& s, int physical) {
     std::memset(frame_page(s, physical), EMPTY_BUS, EMS_PAGE_SIZE);
 }
 
+bool same_mapping(const Mapping& a, const Mapping& b) { return a.handle == b.handle && a.logical == b.logical; }
+
 void map_page(EmsState& s, int physical, Mapping m) {
+    // Mapping again the page a physical page already shows changes nothing, unless the page
+    // is also seen through another physical page, whose writes the copy below brings in.
+    bool aliased = false;
+    for (int q = 0; q < EMS_PHYSICAL_PAGES; ++q)
+        if (q != physical && same_mapping(s.map[q], m)) aliased = true;
+    if (same_mapping(s.map[physical], m) && !aliased) return;
     write_back(s, physical);
     // The same logical page may also sit in another physical page: bring its writes home
     // before the copy, so both views start alike.
     for (int q = 0; q < EMS_PHYSICAL_PAGES; ++q)
-        if (q != physical && s.map[q].handle == m.handle && s.map[q].logical == m.logical) write_back(s, q);
+        if (q != physical && same_mapping(s.map[q], m)) write_back(s, q);
     s.map[physical] = m;
     std::memcpy(frame_page(s, physical), logical_page(s, m), EMS_PAGE_SIZE);
 }

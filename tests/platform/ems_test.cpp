@@ -143,6 +143,26 @@ TEST_F(Ems, FrameShowsOnlyWhatIsMappedAndWritesPersist) {
     EXPECT_EQ(page(0)[100], 0);
 }
 
+// Mapping a page where it is already mapped changes nothing (the glyph source does it for every
+// glyph of a page), unless the page is also mapped elsewhere and written there.
+TEST_F(Ems, MappingAPageAgainKeepsWhatWasWrittenThroughEitherView) {
+    uint16_t h = 0;
+    ASSERT_EQ(emm_allocate(4, h), EMS_OK);
+    ASSERT_EQ(emm_map(h, 2, 1), EMS_OK);
+    page(1)[9] = 0x5A;
+    ASSERT_EQ(emm_map(h, 2, 1), EMS_OK);
+    EXPECT_EQ(page(1)[9], 0x5A);
+    ASSERT_EQ(emm_map(h, 0, 1), EMS_OK);
+    ASSERT_EQ(emm_map(h, 2, 1), EMS_OK);
+    EXPECT_EQ(page(1)[9], 0x5A) << "the write reached its page";
+
+    ASSERT_EQ(emm_map(h, 2, 3), EMS_OK);
+    page(3)[10] = 0x6B;
+    ASSERT_EQ(emm_map(h, 2, 1), EMS_OK);
+    EXPECT_EQ(page(1)[10], 0x6B) << "the other view's write comes in";
+    EXPECT_EQ(page(1)[9], 0x5A);
+}
+
 TEST_F(Ems, SavedMapComesBack) {
     uint16_t h = 0;
     ASSERT_EQ(emm_allocate(2, h), EMS_OK);
