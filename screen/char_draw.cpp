@@ -35,48 +35,60 @@ CharDrawState& state() {
 constexpr std::array<uint8_t, 16> nibble_double{0x00, 0x03, 0x0C, 0x0F, 0x30, 0x33, 0x3C, 0x3F,
                                                 0xC0, 0xC3, 0xCC, 0xCF, 0xF0, 0xF3, 0xFC, 0xFF};
 
-// One glyph byte (row of 8 pixels) at screen column `column` of pixel row `y`, opaque.
-void vga_cell_byte(int column, int y, uint8_t bits) {
-    if (!fb::row_on_screen(y) || !fb::column_on_screen(column)) return;
+// One byte column of a glyph (16 rows, `stride` bytes apart in the glyph) at screen column
+// `column` from pixel row y, opaque: ink takes the foreground, the rest the background.
+// Every plane byte is decided by the two colours alone, so it is written without reading it.
+void vga_cell_column(int column, int y, const uint8_t* rows, int stride) {
+    if (!fb::column_on_screen(column)) return;
     const ColorAttr a = color_attr();
-    const int off = fb::row_offset(y) + column;
-    fb::vga_paint(off, bits, foreground_of(a));
-    fb::vga_paint(off, static_cast<uint8_t>(~bits), background_of(a));
+    const int fg = foreground_of(a), bg = background_of(a);
+    std::array<uint8_t, 4> ink{}, paper{};
+    for (int p = 0; p < 4; ++p) {
+        ink[static_cast<size_t>(p)] = (fg >> p) & 1 ? 0xFF : 0x00;
+        paper[static_cast<size_t>(p)] = (bg >> p) & 1 ? 0xFF : 0x00;
+    }
+    auto& planes = platform::video_memory().vga_planes;
+    const ScreenInfo& s = screen_info();
+    for (int r = 0; r < 16; ++r) {
+        if (y + r < 0 || y + r >= s.screen_height) continue;
+        const auto off = static_cast<size_t>((y + r) * s.bytes_per_line + column);
+        const uint8_t bits = rows[r * stride];
+        for (size_t p = 0; p < 4; ++p) planes[p][off] = static_cast<uint8_t>((bits & ink[p]) | (~bits & paper[p]));
+    }
 }
 
-void hercules_cell_byte(int column, int y, uint8_t bits) {
-    if (!fb::row_on_screen(y) || !fb::column_on_screen(column)) return;
-    fb::hercules_byte(fb::row_offset(y) + column) = bits;
+void hercules_cell_column(int column, int y, const uint8_t* rows, int stride) {
+    if (!fb::column_on_screen(column)) return;
+    for (int r = 0; r < 16; ++r)
+        if (fb::row_on_screen(y + r)) fb::hercules_byte(fb::row_offset(y + r) + column) = rows[r * stride];
 }
 
 // Draws byte columns first..last (0 or 1) of the 16x16 glyph at the text position; the glyph's
 // byte 0 of each row goes to text_column.
-template <void (*Cell)(int, int, uint8_t)>
+template <void (*Column)(int, int, const uint8_t*, int)>
 void cell16(int first, int last) {
     const TextPosition& p = state().position;
     const GlyphBuffer& g = glyph_buffer();
-    for (int r = 0; r < 16; ++r)
-        for (int b = first; b <= last; ++b) Cell(p.text_column + b, p.text_y + r, g[static_cast<size_t>(r * 2 + b)]);
+    for (int b = first; b <= last; ++b) Column(p.text_column + b, p.text_y, g.data() + b, 2);
 }
 
-template <void (*Cell)(int, int, uint8_t)>
-void blit16_cell() { cell16<Cell>(0, 1); }
+template <void (*Column)(int, int, const uint8_t*, int)>
+void blit16_cell() { cell16<Column>(0, 1); }
 
-template <void (*Cell)(int, int, uint8_t)>
+template <void (*Column)(int, int, const uint8_t*, int)>
 void blit8_cell() {
     const TextPosition& p = state().position;
-    const GlyphBuffer& g = glyph_buffer();
-    for (int r = 0; r < 16; ++r) Cell(p.text_column, p.text_y + r, g[static_cast<size_t>(r)]);
+    Column(p.text_column, p.text_y, glyph_buffer().data(), 1);
 }
 
-template <void (*Cell)(int, int, uint8_t)>
+template <void (*Column)(int, int, const uint8_t*, int)>
 void blit_half_cell(int part) {
     if (part > 0)
-        cell16<Cell>(0, 1);
+        cell16<Column>(0, 1);
     else if (part == 0)
-        cell16<Cell>(0, 0);
+        cell16<Column>(0, 0);
     else
-        cell16<Cell>(1, 1);
+        cell16<Column>(1, 1);
 }
 
 // Transparent pixel blitters: ink takes the foreground (VGA) or is ORed in (Hercules).
@@ -85,10 +97,11 @@ void vga_blit8_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 8, 16, 
 void hercules_blit16_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 16, 16, glyph, BITMAP_OR); }
 void hercules_blit8_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 8, 16, glyph, BITMAP_OR); }
 
-constexpr GlyphBlitters vga_blitters{blit16_cell<vga_cell_byte>, blit8_cell<vga_cell_byte>,
-                                     blit_half_cell<vga_cell_byte>, vga_blit16_at, vga_blit8_at};
-constexpr GlyphBlitters hercules_blitters{blit16_cell<hercules_cell_byte>, blit8_cell<hercules_cell_byte>,
-                                          blit_half_cell<hercules_cell_byte>, hercules_blit16_at, hercules_blit8_at};
+constexpr GlyphBlitters vga_blitters{blit16_cell<vga_cell_column>, blit8_cell<vga_cell_column>,
+                                     blit_half_cell<vga_cell_column>, vga_blit16_at, vga_blit8_at};
+constexpr GlyphBlitters hercules_blitters{blit16_cell<hercules_cell_column>, blit8_cell<hercules_cell_column>,
+                                          blit_half_cell<hercules_cell_column>, hercules_blit16_at,
+                                          hercules_blit8_at};
 
 uint8_t shr(uint8_t b) { return static_cast<uint8_t>(b >> 1); }
 uint8_t shl(uint8_t b) { return static_cast<uint8_t>(b << 1); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/video_memory.h"
 #include "screen/screen_info.h"
@@ -52,10 +53,18 @@ inline void hercules_replace(int offset, uint8_t mask, uint8_t value) {
     b = static_cast<uint8_t>((b & ~mask) | (value & mask));
 }
 
-// Calls f(offset, mask) for every screen byte of the pixels xa..xb of row y, clipped to the
-// screen; nothing when the row is off the screen or xa > xb.
-template <typename F>
-void for_span(int y, int xa, int xb, F&& f) {
+// VGA: the count whole bytes from offset take the colour.
+inline void vga_fill(int offset, int count, int color) {
+    auto& planes = platform::video_memory().vga_planes;
+    for (int p = 0; p < 4; ++p)
+        std::memset(planes[p].data() + offset, (color >> p) & 1 ? 0xFF : 0x00, static_cast<size_t>(count));
+}
+
+// Calls f(offset, mask) for the partial screen bytes at both ends of the pixels xa..xb of row y
+// and run(offset, count) for the whole bytes between them, clipped to the screen; nothing when
+// the row is off the screen or xa > xb.
+template <typename F, typename R>
+void for_span_runs(int y, int xa, int xb, F&& f, R&& run) {
     const ScreenInfo& s = screen_info();
     if (!row_on_screen(y)) return;
     if (xa < 0) xa = 0;
@@ -70,8 +79,17 @@ void for_span(int y, int xa, int xb, F&& f) {
         return;
     }
     f(base + first, left);
-    for (int c = first + 1; c < last; ++c) f(base + c, static_cast<uint8_t>(0xFF));
+    if (last - first > 1) run(base + first + 1, last - first - 1);
     f(base + last, right);
+}
+
+// Calls f(offset, mask) for every screen byte of the pixels xa..xb of row y, clipped to the
+// screen; nothing when the row is off the screen or xa > xb.
+template <typename F>
+void for_span(int y, int xa, int xb, F&& f) {
+    for_span_runs(y, xa, xb, f, [&f](int offset, int count) {
+        for (int c = 0; c < count; ++c) f(offset + c, static_cast<uint8_t>(0xFF));
+    });
 }
 
 }  // namespace screen::fb

@@ -42,7 +42,9 @@ void plot(int x, int y, int color) {
 
 void line_span(int y, int xa, int xb, int color) {
     if (is_vga())
-        fb::for_span(y, xa, xb, [color](int off, uint8_t mask) { fb::vga_paint(off, mask, color); });
+        fb::for_span_runs(
+            y, xa, xb, [color](int off, uint8_t mask) { fb::vga_paint(off, mask, color); },
+            [color](int off, int count) { fb::vga_fill(off, count, color); });
     else
         fb::for_span(y, xa, xb, [](int off, uint8_t mask) { fb::hercules_byte(off) |= mask; });
 }
@@ -191,11 +193,18 @@ void put_bitmap(int x, int y, int width, int height, const uint8_t* bitmap, uint
             // Bitmap pixels i = 8j - shift .. 8j - shift + 7 land in this byte.
             const int lo = 8 * j - shift;
             unsigned bits = 0, extent = 0;
-            for (int b = 0; b < 8; ++b) {
-                const int i = lo + b;
-                if (i < 0 || i >= draw_width) continue;
-                extent |= 0x80u >> b;
-                if ((src[i / 8] >> (7 - i % 8)) & 1) bits |= 0x80u >> b;
+            if (shift == 0) {
+                // Byte-aligned: the bitmap byte is the screen byte, cut at the drawn width.
+                const int left = draw_width - lo;
+                extent = left >= 8 ? 0xFFu : (0xFF00u >> left) & 0xFFu;
+                bits = src[j] & extent;
+            } else {
+                for (int b = 0; b < 8; ++b) {
+                    const int i = lo + b;
+                    if (i < 0 || i >= draw_width) continue;
+                    extent |= 0x80u >> b;
+                    if ((src[i / 8] >> (7 - i % 8)) & 1) bits |= 0x80u >> b;
+                }
             }
             const auto m = static_cast<uint8_t>(extent), v = static_cast<uint8_t>(bits);
             const int off = base + column;

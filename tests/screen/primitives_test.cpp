@@ -192,6 +192,24 @@ TEST(Bitmaps, VgaInkTakesTheColourAndZeroBitsAreTransparent) {
     EXPECT_EQ(pixel(4, 1), 2);
 }
 
+// Bitmaps at a byte boundary take their bytes whole; a width that ends inside a byte, or the
+// right edge of the screen, cuts the last byte.
+TEST(Bitmaps, ByteAlignedBitmapsStopAtTheirWidthAndAtTheEdge) {
+    struct Case {
+        int x, width;
+        int inked;  // pixels of the row that take the ink
+    };
+    const Case cases[] = {{96, 3, 3}, {96, 12, 12}, {96, 16, 16}, {632, 16, 8}, {624, 12, 12}};
+    const uint8_t row[] = {0xFF, 0xFF, 0xFF};
+    for (const Case& c : cases) {
+        start_screen(platform::Adapter::vga);
+        fill_box(c.x - 8, 0, 639, 0, 2);
+        put_bitmap(c.x, 0, c.width, 1, row, 14);
+        for (int i = -8; i < 24 && c.x + i < 640; ++i)
+            EXPECT_EQ(pixel(c.x + i, 0), i >= 0 && i < c.inked ? 14 : 2) << c.x << " " << c.width << " " << i;
+    }
+}
+
 TEST(Bitmaps, HerculesOperationsCombineOnlyInsideTheBitmap) {
     start_screen(platform::Adapter::hercules);
     const uint8_t bitmap[] = {0xF0, 0x0F};
