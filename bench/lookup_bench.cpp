@@ -1,0 +1,125 @@
+// Reading lookups against a peer: the same 10,000 single-syllable readings looked up, each
+// with the list of its Hanja, by hanjadic's store and by libhangul's Hanja table, both
+// including their load. Prints "NAME SECONDS CHECK" lines; CHECK counts the Hanja listed, so
+// both sides are seen to do the whole work.
+#include <hangul.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/dict/hanja_tables.h"
+#include "core/dict/hanja_tables_data.h"
+#include "core/dict/index_file.h"
+#include "core/resources.h"
+#include "core/store.h"
+#include "screen/johab/johab_unicode.h"
+#include "textui/hanja_conversion.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// The readings of the built-in table, in UTF-8 and in Johab, without building the table
+// itself (that is part of the store's load).
+struct Queries {
+    std::vector<std::string> utf8, johab;
+};
+
+Queries make_queries(int n) {
+    Queries q;
+    uint32_t seed = 7;
+    for (int k = 0; k < n; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const auto& r = dict::kReadingCounts[(seed >> 8) % dict::kReadingCounts.size()];
+        q.utf8.emplace_back(r.reading);
+        q.johab.push_back(johab::from_utf8(r.reading));
+    }
+    return q;
+}
+
+}  // namespace
+
+// lookup_bench PROGRAM_DIR [QUERIES] [HANJA_TXT]
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: hj_bench_lookup PROGRAM_DIR [QUERIES] [HANJA_TXT]\n", stderr);
+        return 64;
+    }
+    const std::string dir = std::string(argv[1]) + "/";
+    const int n = argc > 2 ? std::atoi(argv[2]) : 10000;
+    const char* hanja_txt = argc > 3 ? argv[3] : nullptr;
+    const Queries q = make_queries(n);
+
+    // hanjadic: the store's load (index file, meaning file with its record cache, the reading
+    // table), then for each reading its entry and the codes of all its Hanja.
+    auto t0 = Clock::now();
+    core::set_data_directory(dir);
+    std::vector<uint8_t> bytes;
+    if (std::FILE* f = std::fopen(core::make_data_path("hanja.tbl").c_str(), "rb")) {
+        bytes.resize(30404);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+    }
+    const dict::IndexFileResult index = dict::parse_index_file(bytes);
+    if (!index.ok || !core::open_meaning_file(core::make_data_path("hmean.dat"))) {
+        std::fputs("hj_bench_lookup: the program directory has no usable hanja.tbl and hmean.dat\n", stderr);
+        return 1;
+    }
+    core::index_tables() = index.tables;
+    core::fill_record_cache();
+    long ours_listed = 0;
+    unsigned ours_sum = 0;
+    for (const std::string& s : q.johab) {
+        const int e = textui::find_reading(s.c_str());
+        if (e < 0) continue;
+        const dict::ReadingEntry& entry = dict::reading_table()[static_cast<size_t>(e)];
+        for (int i = entry.first; i < entry.first + entry.count; ++i) {
+            ours_sum += textui::hanja_code_word(i);
+            ++ours_listed;
+        }
+    }
+    const double ours = seconds_since(t0);
+
+    // The same with each Hanja's meaning record as well (through the 50-slot record cache).
+    t0 = Clock::now();
+    long with_meanings = 0;
+    for (const std::string& s : q.johab) {
+        const int e = textui::find_reading(s.c_str());
+        if (e < 0) continue;
+        const dict::ReadingEntry& entry = dict::reading_table()[static_cast<size_t>(e)];
+        for (int i = entry.first; i < entry.first + entry.count; ++i)
+            with_meanings += core::fetch_meaning_record(i)->bytes[6] != 0;
+    }
+    const double ours_meanings = seconds_since(t0);
+
+    // libhangul: load its Hanja table, then an exact match per reading and the whole list.
+    t0 = Clock::now();
+    HanjaTable* table = hanja_table_load(hanja_txt);
+    if (!table) {
+        std::fputs("hj_bench_lookup: libhangul's Hanja table does not load\n", stderr);
+        return 1;
+    }
+    long peer_listed = 0;
+    unsigned peer_sum = 0;
+    for (const std::string& s : q.utf8) {
+        HanjaList* list = hanja_table_match_exact(table, s.c_str());
+        if (!list) continue;
+        const int size = hanja_list_get_size(list);
+        for (int k = 0; k < size; ++k) {
+            peer_sum += static_cast<unsigned char>(hanja_list_get_nth_value(list, static_cast<unsigned>(k))[0]);
+            ++peer_listed;
+        }
+        hanja_list_delete(list);
+    }
+    const double peer = seconds_since(t0);
+    hanja_table_delete(table);
+
+    std::printf("hanjadic %.6f %ld %u\n", ours, ours_listed, ours_sum);
+    std::printf("hanjadic_meanings %.6f %ld\n", ours_meanings, with_meanings);
+    std::printf("libhangul %.6f %ld %u\n", peer, peer_listed, peer_sum);
+    return 0;
+}
