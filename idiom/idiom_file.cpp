@@ -265,13 +265,23 @@ bool idiom_append(const char* name, const IdiomRecord& record) {
     const IdiomRecord copy = record;
     close_file(s);
     const std::string path = core::make_data_path(name);
-    std::FILE* f = std::fopen(path.c_str(), "ab");
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
     if (!f) {
         report(core::MSG_FILE_OPEN);
         return false;
     }
     std::fseek(f, 0, SEEK_END);
     const long old_size = std::ftell(f);
+    // The record goes right after the counted ones, not at the end of the file: a run that
+    // ended between writing a record and its count leaves the record uncounted behind them,
+    // and a record appended after it would lie outside the count while the key read back
+    // came from the stale one.
+    if (!seek(f, idiom_record_offset(s.count))) {
+        std::fclose(f);
+        s.file = reopen_for_update(path);
+        report(core::MSG_FILE_OPEN);
+        return false;
+    }
     auto key = copy_reading(copy);
     if (!key) {
         std::fclose(f);

@@ -6,6 +6,8 @@
 // disk, and the next start works. HJ_RELIABILITY_KILLS sets the kills per scenario.
 #include "tests/reliability/reliability_support.h"
 
+#include "screen/johab/johab_unicode.h"
+
 namespace reliability {
 namespace {
 
@@ -209,6 +211,27 @@ TEST(KillMerge, DestinationOldOrMerged) {
         survived += o.signal == SIGKILL;
     }
     report_figure("kills mirvak", survived);
+}
+
+// A run killed between writing a new idiom and its count leaves the record uncounted after the
+// counted ones. The next registration must take its place, so that the file is whole again and
+// the idiom read back under the new key is the one just registered.
+TEST(KillLeftovers, RegistrationAfterAnUncountedRecord) {
+    const ProgramCopy copy = make_copy("kill_leftover");
+    std::string idioms = read_file(copy.file("hjidiom.dat"));
+    const size_t count = static_cast<size_t>(le16(idioms, 20));
+    std::string leftover(IDIOM_RECORD, '\0');
+    leftover.replace(0, 6, "zzleft");
+    idioms += leftover;
+    write_file(copy.file("hjidiom.dat"), idioms);
+    write_file(copy.root / "keys.txt", Scenario{SCENARIOS[2]}.script);
+    const Outcome o = run_hanjadic(copy, copy.root / "keys.txt", copy.root / "run");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string now = read_file(copy.file("hjidiom.dat"));
+    EXPECT_EQ(check_idiom_file(copy.file("hjidiom.dat")), "");
+    ASSERT_GE(now.size(), IDIOM_HEADER + (count + 1) * IDIOM_RECORD);
+    EXPECT_EQ(static_cast<size_t>(le16(now, 20)), count + 1);
+    EXPECT_EQ(std::string(now.c_str() + IDIOM_HEADER + count * IDIOM_RECORD), johab::from_utf8("가나다"));
 }
 
 }  // namespace
