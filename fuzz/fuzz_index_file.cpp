@@ -1,6 +1,6 @@
 // Fuzz target: hanja.tbl bytes through the index file parser. A file the parser accepts is
-// walked through every radical and stroke group as the searches do, so a check that lets a
-// group leave its order list shows as an out-of-bounds read.
+// walked through every radical and stroke group with the searches' list builders, so a check
+// that lets a group leave its order list shows as an out-of-bounds read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dict/index_file.h"
+#include "search/result_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only the exact file size gets past the first check: a short input is padded to it as
@@ -21,18 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!dict::check_index_tables(r.tables).empty()) std::abort();
-    const std::vector<int16_t> radical(r.tables.radical_order.begin(), r.tables.radical_order.end());
-    const std::vector<int16_t> stroke(r.tables.stroke_order.begin(), r.tables.stroke_order.end());
-    long sum = 0;
-    auto walk = [&sum](const auto& groups, const std::vector<int16_t>& order) {
-        for (const dict::Group& g : groups)
-            for (int i = 0; i < g.count; ++i) {
-                const int16_t index = order.at(static_cast<size_t>(g.first + i));
-                if (index < 0 || index >= dict::HANJA_COUNT) std::abort();
-                sum += index;
-            }
+    // Every group through the searches' own list builders, with and without a stroke filter.
+    const int want = size > 1 ? data[1] % 40 - 1 : -1;
+    std::vector<uint16_t> out(dict::HANJA_COUNT);
+    long found = 0;
+    auto walk = [&](std::span<const dict::Group> groups, std::span<const int16_t> order) {
+        for (int g = -1; g <= static_cast<int>(groups.size()); ++g) {
+            const std::span<const int16_t> members = search::group_members(groups, g, order);
+            if (!members.empty() && (members.data() < order.data() || members.data() + members.size() > order.data() + order.size()))
+                std::abort();
+            found += search::group_codes(members, r.tables.remaining_strokes, want, std::span<uint16_t>(out.data(), members.size()));
+            found += search::reading_in_group(0, 64, members, std::span<uint16_t>(out.data(), 65));
+        }
     };
-    walk(r.tables.radical_groups, radical);
-    walk(r.tables.stroke_groups, stroke);
-    return sum < 0 ? 1 : 0;
+    walk(r.tables.radical_groups, r.tables.radical_order);
+    walk(r.tables.stroke_groups, r.tables.stroke_order);
+    return found < 0 ? 1 : 0;
 }

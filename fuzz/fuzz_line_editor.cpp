@@ -1,5 +1,5 @@
 // Fuzz target: the Hangul automaton and the line editor fed random key words. The first bytes
-// choose the input class, the buffer's capacity and its starting text; the rest are key words
+// choose the input class, whether F9 converts, the buffer's capacity and its starting text; the rest are key words
 // with their shift flags. The buffer is exactly capacity + 1 bytes on the heap, so a store past
 // it is an overflow the address sanitizer reports; after every call the text must end within
 // the buffer and be at most capacity bytes long.
@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/keycodes.h"
 #include "textui/hangul_automaton.h"
+#include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
@@ -34,7 +35,10 @@ void check_composition(const textui::Composition& c) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return -1;
     fuzz::ByteReader in{data, size};
-    const int input_class = in.u8() % 4;
+    const uint8_t setup = in.u8();
+    const int input_class = setup % 4;
+    // Half the runs have F9 convert at the cursor as in the program, which opens the Hanja grid.
+    const bool conversion = (setup & 4) != 0;
     const int capacity = 1 + in.u8() % 40;
     const int start_length = std::min<int>(in.u8() % (capacity + 1), static_cast<int>(in.rest_size()));
 
@@ -69,8 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     textui::input_state.reset();
     textui::composition.reset();
     textui::line_editor.reset();
+    textui::hanja_conversion_state.reset();
     textui::set_input_class(input_class);
-    for (int i = 0; i < 4; ++i) keys.push_back({platform::KEY_ESC, 0});
+    if (conversion) textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
+    // Every Esc ends one open entry or window; the ones left over are dropped with the script.
+    for (int i = 0; i < 16; ++i) keys.push_back({platform::KEY_ESC, 0});
     fuzz::feed_keys(keys);
     for (size_t calls = 0; platform::key_script_has_presses() && calls <= keys.size(); ++calls) {
         screen::text_position() = {10, 100};
