@@ -196,10 +196,9 @@ void edit_dictionary() {
     const EditorTexts& t = texts();
     const int rows = editor_rows_per_page();
     EditorState& s = editor_state();
-    // A position kept from earlier always lies on the page it names.
-    if (s.top < 0 || s.top > dict::HANJA_COUNT - rows || s.cursor < s.top || s.cursor >= s.top + rows ||
-        s.cursor > LAST_INDEX)
-        s.reset();
+    // A position kept from earlier always lies on the page it names; PgDn may leave a last
+    // page shorter than a full one, which is kept as it is.
+    if (s.top < 0 || s.cursor < s.top || s.cursor >= s.top + rows || s.cursor > LAST_INDEX) s.reset();
 
     draw_panel(0, 0, info.screen_width, info.screen_height - 30, t.title.c_str());
     for (size_t i = 0; i < LABELS.size(); ++i) textui::framed_label(LABEL_X[i], LABEL_Y, t.labels[i].c_str(), LABEL_FRAME);

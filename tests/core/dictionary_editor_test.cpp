@@ -223,6 +223,21 @@ TEST_P(DictionaryEditor, ReopensWhereItWasLeft) {
     EXPECT_EQ(last_counter(lines), "현재위치 : " + std::string(rows + 2 < 100 ? "  " : " ") + std::to_string(rows + 2) + "/4888");
 }
 
+TEST_P(DictionaryEditor, ReopensOnAShortLastPageReachedWithPageDown) {
+    // PgDn may leave fewer than a page of rows below top; that page is kept too.
+    const int top = 4888 - 8;
+    core::editor_state().top = core::editor_state().cursor = top - rows;
+    run("key PgDn\nkey Esc\nkey n\n");
+    ASSERT_EQ(core::editor_state().top, top);
+    const auto lines = run("key Esc\nkey n\n");
+    int y = -1;
+    EXPECT_GE(drawn(lines, top, &y), 1);
+    EXPECT_EQ(y, 50);
+    EXPECT_EQ(drawn(lines, 0), 0);
+    EXPECT_EQ(core::editor_state().cursor, top);
+    EXPECT_EQ(last_counter(lines), "현재위치 : " + std::to_string(top + 1) + "/4888");
+}
+
 TEST_P(DictionaryEditor, LeavingRedrawsTheMainScreenAndRebuildsTheIndexOnlyForYes) {
     for (const char* answer : {"n", "Esc", "y"}) {
         SCOPED_TRACE(answer);
