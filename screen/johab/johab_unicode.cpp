@@ -4,8 +4,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace johab {
@@ -40,13 +41,71 @@ int medial_value(int idx) {
 }
 int final_value(int idx) { return idx == 0 ? 1 : (idx <= 16 ? idx + 1 : idx + 2); }
 
-// Table of the non-Hangul two-byte codes (lead 0xD8..0xF9), built on first use.
+// Table of the non-Hangul two-byte codes (lead 0xD8..0xF9), built on first use. The reverse
+// direction is a list sorted by character: one allocation instead of one per entry, since the
+// table is built at every start.
 constexpr int kTableFirstLead = 0xD8;
 constexpr int kTableLastLead = 0xF9;
+constexpr int kFirstTrail = 0x31;
+constexpr int kLastTrail = 0xFE;
 struct SymbolTable {
-    std::vector<char32_t> to_uni;  // (lead - first) * 256 + trail
-    std::unordered_map<char32_t, uint16_t> from_uni;
+    std::vector<char32_t> to_uni;                          // (lead - first) * 256 + trail
+    std::vector<std::pair<char32_t, uint16_t>> from_uni;  // sorted by character
 };
+
+// One code through the converter: its character, or 0 when it has none or more than one.
+char32_t convert_one(iconv_t cd, int lead, int trail) {
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    unsigned char out[8] = {};
+    char* inp = in;
+    char* outp = reinterpret_cast<char*>(out);
+    size_t inleft = 2, outleft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<size_t>(-1)) return 0;
+    if (sizeof out - outleft != 4) return 0;
+    return out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+}
+
+// Fills the characters of one lead byte's codes. The row goes through the converter in one
+// call per stretch of valid codes (a call per code costs most of the start-up); a stretch
+// whose output is not exactly one character per code is converted again code by code.
+void convert_row(iconv_t cd, int lead, char32_t* row) {
+    constexpr int kCodes = kLastTrail - kFirstTrail + 1;
+    std::array<char, 2 * kCodes> in{};
+    for (int k = 0; k < kCodes; ++k) {
+        in[static_cast<size_t>(2 * k)] = static_cast<char>(lead);
+        in[static_cast<size_t>(2 * k + 1)] = static_cast<char>(kFirstTrail + k);
+    }
+    std::array<unsigned char, 4 * kCodes> out{};
+    int k = 0;
+    while (k < kCodes) {
+        char* inp = in.data() + 2 * k;
+        size_t inleft = static_cast<size_t>(2 * (kCodes - k));
+        char* outp = reinterpret_cast<char*>(out.data());
+        size_t outleft = out.size();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool stopped = iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<size_t>(-1);
+        const auto consumed_bytes = static_cast<size_t>(inp - (in.data() + 2 * k));
+        const int codes = static_cast<int>(consumed_bytes / 2);
+        const size_t produced = out.size() - outleft;
+        if (consumed_bytes % 2 == 0 && produced == 4 * static_cast<size_t>(codes)) {
+            for (int c = 0; c < codes; ++c) {
+                const unsigned char* o = out.data() + 4 * c;
+                row[kFirstTrail + k + c] = o[0] | (o[1] << 8) | (o[2] << 16) | (static_cast<char32_t>(o[3]) << 24);
+            }
+        } else {
+            for (int c = 0; c < codes + 1 && k + c < kCodes; ++c) row[kFirstTrail + k + c] = convert_one(cd, lead, kFirstTrail + k + c);
+            k += codes + 1;
+            continue;
+        }
+        k += codes;
+        // The code the converter stopped at has no character of its own (or ends the row).
+        if (stopped && k < kCodes) {
+            row[kFirstTrail + k] = convert_one(cd, lead, kFirstTrail + k);
+            ++k;
+        }
+    }
+}
 
 const SymbolTable& symbol_table() {
     static const SymbolTable table = [] {
@@ -54,23 +113,16 @@ const SymbolTable& symbol_table() {
         t.to_uni.assign(static_cast<size_t>(kTableLastLead - kTableFirstLead + 1) * 256, 0);
         iconv_t cd = iconv_open("UTF-32LE", "JOHAB");
         if (cd == reinterpret_cast<iconv_t>(-1)) return t;
-        for (int lead = kTableFirstLead; lead <= kTableLastLead; ++lead) {
-            for (int trail = 0x31; trail <= 0xFE; ++trail) {
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                unsigned char out[8] = {};
-                char* inp = in;
-                char* outp = reinterpret_cast<char*>(out);
-                size_t inleft = 2, outleft = sizeof out;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<size_t>(-1)) continue;
-                if (sizeof out - outleft != 4) continue;
-                char32_t ch = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-                const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-                t.to_uni[static_cast<size_t>(lead - kTableFirstLead) * 256 + trail] = ch;
-                t.from_uni.emplace(ch, code);
-            }
-        }
+        for (int lead = kTableFirstLead; lead <= kTableLastLead; ++lead)
+            convert_row(cd, lead, t.to_uni.data() + static_cast<size_t>(lead - kTableFirstLead) * 256);
         iconv_close(cd);
+        t.from_uni.reserve(8192);
+        for (int lead = kTableFirstLead; lead <= kTableLastLead; ++lead)
+            for (int trail = kFirstTrail; trail <= kLastTrail; ++trail)
+                if (const char32_t ch = t.to_uni[static_cast<size_t>(lead - kTableFirstLead) * 256 + trail])
+                    t.from_uni.emplace_back(ch, static_cast<uint16_t>(lead << 8 | trail));
+        // By character, then by code: a character with several codes finds the first of them.
+        std::sort(t.from_uni.begin(), t.from_uni.end());
         return t;
     }();
     return table;
@@ -110,8 +162,8 @@ uint16_t from_unicode(char32_t ch) {
     if (const size_t i = kFinals.find(ch); i != std::u32string_view::npos)
         return make_hangul(1, 2, final_value(static_cast<int>(i) + 1));
     const auto& m = symbol_table().from_uni;
-    if (auto it = m.find(ch); it != m.end()) return it->second;
-    return 0;
+    const auto it = std::lower_bound(m.begin(), m.end(), ch, [](const auto& e, char32_t c) { return e.first < c; });
+    return it != m.end() && it->first == ch ? it->second : 0;
 }
 
 void append_utf8(std::string& out, char32_t ch) {

@@ -30,6 +30,30 @@ TEST(JohabUnicode, EveryModernSyllableRoundTrips) {
     for (char32_t ch = 0xAC00; ch < 0xAC00 + 11172; ++ch) ASSERT_EQ(johab::to_unicode(johab::from_unicode(ch)), ch);
 }
 
+// The symbol and Hanja table is filled a row at a time; codes without a character sit between
+// valid ones (trails 0x7F..0x90 of the Hanja rows). Every Hanja has its character, every
+// character comes back to a code of its own, and the gap gives nothing.
+TEST(JohabUnicode, EveryTableCodeRoundTripsAndTheGapsStayEmpty) {
+    int hanja = 0;
+    for (int lead = 0xD8; lead <= 0xF9; ++lead)
+        for (int trail = 0x31; trail <= 0xFE; ++trail) {
+            const auto code = static_cast<uint16_t>(lead << 8 | trail);
+            const char32_t ch = johab::to_unicode(code);
+            if (lead >= 0xE0 && (trail <= 0x7E || trail >= 0x91)) {
+                ASSERT_NE(ch, 0u) << std::hex << code;
+                ++hanja;
+            }
+            if (lead >= 0xE0 && trail > 0x7E && trail < 0x91) {
+                EXPECT_EQ(ch, 0u) << std::hex << code;
+            }
+            if (ch == 0) continue;
+            const uint16_t back = johab::from_unicode(ch);
+            EXPECT_LE(back, code) << std::hex << code;
+            EXPECT_EQ(johab::to_unicode(back), ch) << std::hex << code;
+        }
+    EXPECT_EQ(hanja, 4888);
+}
+
 TEST(JohabUnicode, StringsMixAsciiHangulHanjaAndOddCodes) {
     const std::string text = johab::from_utf8("漢字 한자 A1");
     EXPECT_EQ(johab::to_utf8(text), "漢字 한자 A1");
