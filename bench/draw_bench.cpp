@@ -75,6 +75,6 @@ int main(int argc, char** argv) {
         for (int p = 0; p < PLANES; ++p) std::memset(planes[static_cast<size_t>(p)].data() + 80 * 50, k, source.size());
         asm volatile("" ::: "memory");
     });
-    std::printf("page %.1f\nmemcpy %.1f\nmemset %.1f\nbytes %d\n", page, copy, set, COLUMNS * LINES * PLANES);
+    std::printf("\npage %.1f\nmemcpy %.1f\nmemset %.1f\nbytes %d\n", page, copy, set, COLUMNS * LINES * PLANES);
     return 0;
 }

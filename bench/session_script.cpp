@@ -29,7 +29,9 @@ key Esc
 key y
 )";
 
-// One round of the walk; it starts and ends on the main screen.
+// One round of the walk; it starts and ends on the main screen. The menus keep their last list
+// and item, so the walk only moves through them: an Enter there would run whichever command
+// the round before left the cursor on.
 constexpr std::string_view walk = R"(key Alt-E
 key PgDn PgDn PgDn Down Down Down Up PgUp PgUp Ctrl-PgDn Up Up Up PgUp Ctrl-PgUp Down
 key Enter
@@ -77,11 +79,10 @@ key F1
 key PgDn PgDn PgDn Down Down Up PgUp PgDn PgDn
 key Esc
 key F10
-key Right Right Right Left Down Down Up Enter
+key Right Right Right Left Down Down Up
 key Esc
 key F10
-key Right Enter Down
-key Esc
+key Left Down Down Right Up
 key Esc
 key Alt-I
 hangul 가*
