@@ -132,7 +132,7 @@ TEST_P(DamagedFile, StartsOrEndsWithOneLine) {
             EXPECT_FALSE(last.empty());
         }
     }
-    report_figure("damaged " + name, 1);
+    if (!HasFailure()) report_figure("damaged " + name, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, ::testing::ValuesIn(all_cases()),

@@ -224,7 +224,7 @@ TEST(KillLeftovers, RegistrationAfterAnUncountedRecord) {
     leftover.replace(0, 6, "zzleft");
     idioms += leftover;
     write_file(copy.file("hjidiom.dat"), idioms);
-    write_file(copy.root / "keys.txt", Scenario{SCENARIOS[2]}.script);
+    write_file(copy.root / "keys.txt", SCENARIOS[2].script);
     const Outcome o = run_hanjadic(copy, copy.root / "keys.txt", copy.root / "run");
     ASSERT_EQ(o.status, 0) << o.err;
     const std::string now = read_file(copy.file("hjidiom.dat"));

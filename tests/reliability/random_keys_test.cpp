@@ -77,7 +77,7 @@ class RandomKeys : public ::testing::TestWithParam<Config> {};
 
 TEST_P(RandomKeys, SessionsLeaveNoReportAndIntactFiles) {
     const Config& config = GetParam();
-    const long wanted = env_number("HJ_RELIABILITY_KEYS", 6000);
+    const long wanted = env_number("HJ_RELIABILITY_KEYS", 10000);
     // Seeds differ per configuration and per full run (HJ_RELIABILITY_SEED), so runs add up.
     const auto index = std::find_if(CONFIGS.begin(), CONFIGS.end(),
                                     [&](const Config& c) { return std::string(c.name) == config.name; }) -
