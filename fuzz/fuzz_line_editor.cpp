@@ -84,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)textui::hangul_input(buffer.data(), capacity);
         check_buffer(buffer, capacity);
         check_composition(textui::composition);
+        const int length = static_cast<int>(std::strlen(buffer.data()));
+        if (textui::line_editor.edit_cursor < 0 || textui::line_editor.edit_cursor > length) std::abort();
     }
     textui::resume_syllable(buffer.data(), capacity);
     check_buffer(buffer, capacity);
