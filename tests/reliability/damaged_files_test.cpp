@@ -1,7 +1,8 @@
 // Damaged data files: each of the seven files missing, empty, one byte short, too long and
-// filled with random bytes, in a copy of the program directory. The program then either starts
-// and runs a script through the commands that read the file, or prints one line and ends with
-// status 1; never a sanitizer report, never another status.
+// filled with random bytes, in a copy of the program directory, with and without expanded
+// memory. The program then either starts and runs a script through the commands that read the
+// file, or prints one line and ends with status 1; never a sanitizer report, never another
+// status.
 #include "tests/reliability/reliability_support.h"
 
 namespace reliability {
@@ -118,9 +119,11 @@ TEST_P(DamagedFile, StartsOrEndsWithOneLine) {
     const ProgramCopy copy = make_copy("damaged_" + name, true);
     damage(copy.file(c.file), c.damage, static_cast<uint32_t>(std::hash<std::string>{}(name)));
     write_file(copy.root / "keys.txt", SCRIPT);
-    for (const char* video : {"--video=vga", "--video=hercules"}) {
-        const Outcome o = run_hanjadic(copy, copy.root / "keys.txt", copy.root / "run", {video, "--ems=on"});
-        SCOPED_TRACE(std::string(video) + "\nstdout: " + o.out + "\nstderr: " + o.err);
+    // VGA with the Hanja font in expanded memory, Hercules with it read through the glyph cache.
+    const std::array<std::vector<std::string>, 2> setups{{{"--video=vga", "--ems=on"}, {"--video=hercules", "--ems=off"}}};
+    for (const std::vector<std::string>& setup : setups) {
+        const Outcome o = run_hanjadic(copy, copy.root / "keys.txt", copy.root / "run", setup);
+        SCOPED_TRACE(setup[0] + " " + setup[1] + "\nstdout: " + o.out + "\nstderr: " + o.err);
         EXPECT_FALSE(o.timed_out);
         EXPECT_FALSE(sanitizer_report(o));
         EXPECT_TRUE(o.status == 0 || o.status == 1) << "status " << o.status << " signal " << o.signal;

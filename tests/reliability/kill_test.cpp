@@ -93,17 +93,20 @@ KillRun kill_once(const Scenario& sc, const ProgramCopy& copy, const Files& old_
     const bool after_shot = round % 2 == 1;
     const char* shot = sc.confirms[static_cast<size_t>(rng() % 2)].first;
     if (!shot) shot = sc.confirms[0].first;
+    // A child that ends on its own before the kill is reaped here and never signalled.
+    int raw = 0;
+    bool ended = false;
+    const auto reaped = [&] { return ended || (ended = waitpid(child.pid, &raw, WNOHANG) == child.pid); };
     if (after_shot) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(RUN_TIMEOUT_SECONDS);
-        while (!fs::exists(dir / shot) && std::chrono::steady_clock::now() < deadline &&
-               waitpid(child.pid, nullptr, WNOHANG) == 0)
+        while (!fs::exists(dir / shot) && std::chrono::steady_clock::now() < deadline && !reaped())
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
     } else {
         std::this_thread::sleep_for(std::chrono::microseconds(
             static_cast<long>(std::uniform_real_distribution<double>(0, 1.1 * reference_ms)(rng) * 1000)));
     }
-    const Outcome o = kill_now(child);
+    const Outcome o = reaped() ? collect(child, raw) : kill_now(child);
     k.killed = o.signal == SIGKILL;
     const std::string where = std::string(sc.name) + " round " + std::to_string(round) + ": ";
     if (sanitizer_report(o)) return {where + "sanitizer report\n" + o.err, k.killed};
@@ -204,7 +207,8 @@ TEST(KillMerge, DestinationOldOrMerged) {
                                   copy.root / ("kill" + std::to_string(round)));
         std::this_thread::sleep_for(std::chrono::microseconds(
             static_cast<long>(std::uniform_real_distribution<double>(0, 1.1 * reference_ms)(rng) * 1000)));
-        const Outcome o = kill_now(child);
+        int raw = 0;
+        const Outcome o = waitpid(child.pid, &raw, WNOHANG) == child.pid ? collect(child, raw) : kill_now(child);
         const std::string now = read_file(dest);
         ASSERT_TRUE(now == old_dest || now == merged) << "round " << round << ": " << now.size() << " bytes";
         ASSERT_FALSE(sanitizer_report(o)) << o.err;
