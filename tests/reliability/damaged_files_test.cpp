@@ -104,6 +104,10 @@ struct Case {
     Damage damage;
 };
 
+[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.file << ' ' << DAMAGE_NAMES[static_cast<size_t>(c.damage)];
+}
+
 std::vector<Case> all_cases() {
     std::vector<Case> cases;
     for (const char* f : FILES)

@@ -18,6 +18,8 @@ struct Scenario {
     std::array<std::pair<const char*, const char*>, 2> confirms;
 };
 
+[[maybe_unused]] void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
 constexpr std::array<Scenario, 5> SCENARIOS{{
     {"panel_f2",
      "key Space\nkey Alt-B\nhangul 사람\nkey Enter\nkey Down\nkey Enter\ntype 6\nkey Enter\nkey Enter\n"

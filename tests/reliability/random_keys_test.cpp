@@ -15,6 +15,9 @@ struct Config {
     bool font24;
 };
 
+// Names the configuration in test listings and failures.
+[[maybe_unused]] void PrintTo(const Config& c, std::ostream* os) { *os << c.name; }
+
 constexpr std::array<Config, 8> CONFIGS{{
     {"vga_ems_24", "vga", true, true},
     {"vga_ems", "vga", true, false},
