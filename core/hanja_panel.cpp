@@ -138,8 +138,21 @@ void draw_radical_glyph(int x, int y, int radical, screen::ColorAttr colour) {
     screen::GlyphBuffer& g = screen::glyph_buffer();
     std::memcpy(g.data(), radical_glyph(radical), g.size());
     screen::apply_glyph_effects(screen::GLYPH16_BYTES);
-    screen::fill_box(x, y, x + 15, y + 15, static_cast<uint16_t>(screen::background_of(colour)));
     const screen::ColorAttr saved = screen::color_attr();
+    // On VGA at a byte boundary the box in the background and the glyph over it are the same
+    // pixels as one opaque cell, which costs a fifth (the editor draws one on every row).
+    if (screen::is_vga() && x % 8 == 0) {
+        screen::TextPosition& p = screen::text_position();
+        const screen::TextPosition kept = p;
+        p.text_column = x / 8;
+        p.text_y = y;
+        screen::replace_color_attr(colour);
+        screen::glyph_blitters().blit16_at_cell();
+        screen::replace_color_attr(saved);
+        p = kept;
+        return;
+    }
+    screen::fill_box(x, y, x + 15, y + 15, static_cast<uint16_t>(screen::background_of(colour)));
     screen::replace_color_attr(colour);
     screen::glyph_blitters().blit16_at(x, y, g.data());
     screen::replace_color_attr(saved);

@@ -49,11 +49,23 @@ void vga_cell_column(int column, int y, const uint8_t* rows, int stride) {
     }
     auto& planes = platform::video_memory().vga_planes;
     const ScreenInfo& s = screen_info();
-    for (int r = 0; r < 16; ++r) {
-        if (y + r < 0 || y + r >= s.screen_height) continue;
-        const auto off = static_cast<size_t>((y + r) * s.bytes_per_line + column);
+    // The rows of the cell that lie on the screen.
+    const int r0 = y < 0 ? -y : 0;
+    const int r1 = s.screen_height - y < 16 ? s.screen_height - y : 16;
+    if (r0 >= r1) return;
+    const int line = s.bytes_per_line;
+    const auto start = static_cast<size_t>((y + r0) * line + column);
+    uint8_t* p0 = planes[0].data() + start;
+    uint8_t* p1 = planes[1].data() + start;
+    uint8_t* p2 = planes[2].data() + start;
+    uint8_t* p3 = planes[3].data() + start;
+    for (int r = r0, off = 0; r < r1; ++r, off += line) {
         const uint8_t bits = rows[r * stride];
-        for (size_t p = 0; p < 4; ++p) planes[p][off] = static_cast<uint8_t>((bits & ink[p]) | (~bits & paper[p]));
+        const auto none = static_cast<uint8_t>(~bits);
+        p0[off] = static_cast<uint8_t>((bits & ink[0]) | (none & paper[0]));
+        p1[off] = static_cast<uint8_t>((bits & ink[1]) | (none & paper[1]));
+        p2[off] = static_cast<uint8_t>((bits & ink[2]) | (none & paper[2]));
+        p3[off] = static_cast<uint8_t>((bits & ink[3]) | (none & paper[3]));
     }
 }
 

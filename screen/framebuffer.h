@@ -56,12 +56,20 @@ inline void hercules_replace(int offset, uint8_t mask, uint8_t value) {
 // VGA: the count whole bytes from offset take the colour.
 inline void vga_fill(int offset, int count, int color) {
     auto& planes = platform::video_memory().vga_planes;
-    for (int p = 0; p < 4; ++p)
-        std::memset(planes[p].data() + offset, (color >> p) & 1 ? 0xFF : 0x00, static_cast<size_t>(count));
+    for (int p = 0; p < 4; ++p) {
+        uint8_t* b = planes[p].data() + offset;
+        const auto v = static_cast<uint8_t>((color >> p) & 1 ? 0xFF : 0x00);
+        // Most fills are a few bytes wide (a glyph's box, the end of a field), where a call
+        // costs more than the stores.
+        if (count <= 16)
+            for (int i = 0; i < count; ++i) b[i] = v;
+        else
+            std::memset(b, v, static_cast<size_t>(count));
+    }
 }
 
-// Calls f(offset, mask) for the partial screen bytes at both ends of the pixels xa..xb of row y
-// and run(offset, count) for the whole bytes between them, clipped to the screen; nothing when
+// Calls f(offset, mask) for the partial screen bytes at the ends of the pixels xa..xb of row y
+// and run(offset, count) for the whole bytes, clipped to the screen; nothing when
 // the row is off the screen or xa > xb.
 template <typename F, typename R>
 void for_span_runs(int y, int xa, int xb, F&& f, R&& run) {
@@ -78,9 +86,12 @@ void for_span_runs(int y, int xa, int xb, F&& f, R&& run) {
         f(base + first, static_cast<uint8_t>(left & right));
         return;
     }
-    f(base + first, left);
-    if (last - first > 1) run(base + first + 1, last - first - 1);
-    f(base + last, right);
+    // Edge bytes that the span covers whole join the run.
+    const int run_first = left == 0xFF ? first : first + 1;
+    const int run_last = right == 0xFF ? last : last - 1;
+    if (run_first != first) f(base + first, left);
+    if (run_last >= run_first) run(base + run_first, run_last - run_first + 1);
+    if (run_last != last) f(base + last, right);
 }
 
 // Calls f(offset, mask) for every screen byte of the pixels xa..xb of row y, clipped to the

@@ -180,6 +180,7 @@ void put_bitmap(int x, int y, int width, int height, const uint8_t* bitmap, uint
     const int shift = ((x % 8) + 8) % 8;
     const int first_byte = (x - shift) / 8;
     const int op = color_word >> 8;
+    const bool vga = is_vga();
     for (int r = 0; r < draw_height; ++r) {
         const int row = y + r;
         if (!fb::row_on_screen(row)) continue;
@@ -189,7 +190,7 @@ void put_bitmap(int x, int y, int width, int height, const uint8_t* bitmap, uint
         const int bytes = (shift + draw_width + 7) / 8;
         for (int j = 0; j < bytes; ++j) {
             const int column = first_byte + j;
-            if (!fb::column_on_screen(column)) continue;
+            if (column < 0 || column >= s.bytes_per_line) continue;
             // Bitmap pixels i = 8j - shift .. 8j - shift + 7 land in this byte.
             const int lo = 8 * j - shift;
             unsigned bits = 0, extent = 0;
@@ -208,7 +209,7 @@ void put_bitmap(int x, int y, int width, int height, const uint8_t* bitmap, uint
             }
             const auto m = static_cast<uint8_t>(extent), v = static_cast<uint8_t>(bits);
             const int off = base + column;
-            if (is_vga()) {
+            if (vga) {
                 fb::vga_paint(off, v, color_word);
                 continue;
             }

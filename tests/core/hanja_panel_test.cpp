@@ -156,6 +156,37 @@ TEST_P(Panel, RadicalAndStrokesOutsideTheTablesShowWithoutReadingPastThem) {
     }
 }
 
+// The radical glyph: its box in the background colour and the ink in the foreground, the same
+// picture at a byte boundary as between two, nothing drawn beside it, and glyph effects applied.
+TEST_P(Panel, RadicalGlyphIsTheSameBoxAtAnyX) {
+    const int ink_colour = screen::is_vga() ? screen::COLOR_WHITE : 1;
+    for (const uint8_t effects : {uint8_t{0}, screen::EFFECT_REVERSE}) {
+        SCOPED_TRACE(effects);
+        screen::fill_box(0, 0, 639, 399, screen::COLOR_GREEN);
+        std::vector<int> beside;
+        for (int r = -1; r <= 16; ++r)
+            for (const int x : {79, 96, 202, 219}) beside.push_back(screen_test::pixel(x, 100 + r));
+        screen::set_glyph_effects(effects);
+        draw_radical_glyph(80, 100, 84, 0x000F);  // 나무목: white on black
+        draw_radical_glyph(203, 100, 84, 0x000F);
+        screen::restore_glyph_effects();
+        int ink_pixels = 0;
+        for (int r = 0; r < 16; ++r)
+            for (int i = 0; i < 16; ++i) {
+                const int a = screen_test::pixel(80 + i, 100 + r);
+                ASSERT_EQ(a, screen_test::pixel(203 + i, 100 + r)) << r << " " << i;
+                ASSERT_TRUE(a == ink_colour || a == 0) << a;
+                ink_pixels += a == ink_colour;
+            }
+        EXPECT_GT(ink_pixels, 8);
+        EXPECT_LT(ink_pixels, 256 - 8);
+        std::vector<int> after;
+        for (int r = -1; r <= 16; ++r)
+            for (const int x : {79, 96, 202, 219}) after.push_back(screen_test::pixel(x, 100 + r));
+        EXPECT_EQ(after, beside);
+    }
+}
+
 TEST_P(Panel, TwentyFourDotGlyphOrTheEnlargedSixteenDotOne) {
     const std::string code = dict::hanja_code_of(1);
     screen::set_colors(15, 0);
