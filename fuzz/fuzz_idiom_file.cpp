@@ -1,4 +1,6 @@
-// Fuzz target: hjidiom.dat as the dictionary program opens it. The bytes are the file; every
+// Fuzz target: hjidiom.dat as the dictionary program opens it. The first byte, when its top
+// bit is set, lets the heap grant only its low six bits' worth of allocations (the paths out of
+// memory must free what they took); the other bytes are the file. Every
 // loaded record is fetched through the record cache, its fields read with the format helpers,
 // and one record is rewritten and one appended, so a header count that disagrees with the
 // file's length or a field without its NUL shows as an out-of-bounds access.
@@ -23,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024) return -1;
     idiom::idiom_file_reset();
     idiom::set_idiom_message_sink(ignore_message);
-    idiom::set_idiom_allocation_limit(-1);
+    if (size == 0) return -1;
+    idiom::set_idiom_allocation_limit((data[0] & 0x80) ? data[0] & 0x3F : -1);
+    ++data;
+    --size;
     core::set_data_directory(fuzz::scratch_dir() + "/");
     fuzz::write_scratch(idiom::IDIOM_FILE_NAME, data, size);
 
@@ -42,17 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* key = idiom::idiom_key(k);
         if (key == nullptr || std::strlen(key) > sizeof(idiom::IdiomRecord::reading)) std::abort();
         idiom::IdiomRecord* r = idiom::idiom_record(k);
-        if ((k < 0 || k >= count) != (r == nullptr)) std::abort();
+        // Outside the records there is none; inside, only a refused allocation gives none.
+        if ((k < 0 || k >= count) && r != nullptr) std::abort();
         if (r == nullptr) continue;
         if (idiom::idiom_field_text(r->reading).size() > sizeof r->reading ||
             idiom::idiom_field_text(r->meaning2).size() > sizeof r->meaning2)
             std::abort();
     }
     if (count > 0) {
-        idiom::IdiomRecord copy = *idiom::idiom_record(count - 1);
-        (void)idiom::idiom_write_record(count - 1, copy);
-        (void)idiom::idiom_append(idiom::IDIOM_FILE_NAME, copy);
+        if (const idiom::IdiomRecord* last = idiom::idiom_record(count - 1)) {
+            const idiom::IdiomRecord copy = *last;
+            (void)idiom::idiom_write_record(count - 1, copy);
+            (void)idiom::idiom_append(idiom::IDIOM_FILE_NAME, copy);
+        }
     }
     idiom::idiom_file_reset();
+    idiom::set_idiom_allocation_limit(-1);
     return 0;
 }

@@ -118,17 +118,25 @@ constexpr std::array<std::string_view, 4> IDIOMS = {
     "감언이설,甘言利說,귀가 솔깃하도록 남의 비위를 맞추거나 이로운 조건을 내세워 꾀는 말",
 };
 
+// The idiom file target's inputs start with the allocation byte: 0 no limit, 0x80 | n n allocations.
+Bytes with_allocations(int limit, const Bytes& file) {
+    Bytes out{static_cast<uint8_t>(limit < 0 ? 0 : 0x80 | limit)};
+    append(out, file);
+    return out;
+}
+
 void idiom_seeds() {
-    put("idiom_file", "sound.dat", idiom_file(3, {IDIOMS[0], IDIOMS[1], IDIOMS[2]}));
-    put("idiom_file", "empty.dat", idiom_file(0, {}));
-    put("idiom_file", "count_past_end.dat", idiom_file(2000, {IDIOMS[3], IDIOMS[0]}));
-    put("idiom_file", "count_negative.dat", idiom_file(-1, {IDIOMS[1]}));
+    put("idiom_file", "sound.dat", with_allocations(-1, idiom_file(3, {IDIOMS[0], IDIOMS[1], IDIOMS[2]})));
+    put("idiom_file", "empty.dat", with_allocations(-1, idiom_file(0, {})));
+    put("idiom_file", "count_past_end.dat", with_allocations(-1, idiom_file(2000, {IDIOMS[3], IDIOMS[0]})));
+    put("idiom_file", "count_negative.dat", with_allocations(-1, idiom_file(-1, {IDIOMS[1]})));
     Bytes unterminated = idiom_file(1, {IDIOMS[2]});
     std::memset(unterminated.data() + idiom::IDIOM_HEADER_SIZE, 0xB0, idiom::IDIOM_RECORD_SIZE);
-    put("idiom_file", "fields_without_nul.dat", unterminated);
+    put("idiom_file", "fields_without_nul.dat", with_allocations(-1, unterminated));
     Bytes bad_magic = idiom_file(1, {IDIOMS[0]});
     bad_magic[0] = 'X';
-    put("idiom_file", "bad_magic.dat", bad_magic);
+    put("idiom_file", "bad_magic.dat", with_allocations(-1, bad_magic));
+    put("idiom_file", "two_allocations.dat", with_allocations(2, idiom_file(3, {IDIOMS[0], IDIOMS[1], IDIOMS[2]})));
 }
 
 // --- HANJA.HLP
