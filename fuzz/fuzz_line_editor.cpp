@@ -1,5 +1,6 @@
 // Fuzz target: the Hangul automaton and the line editor fed random key words. The first bytes
-// choose the input class, whether F9 converts, the buffer's capacity and its starting text; the rest are key words
+// choose the input class, whether F9 converts, the
+// field's width, the buffer's capacity and its starting text; the rest are key words
 // with their shift flags. The buffer is exactly capacity + 1 bytes on the heap, so a store past
 // it is an overflow the address sanitizer reports; after every call the text must end within
 // the buffer and be at most capacity bytes long.
@@ -39,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int input_class = setup % 4;
     // Half the runs have F9 convert at the cursor as in the program, which opens the Hanja grid.
     const bool conversion = (setup & 4) != 0;
+    // Some runs edit in a field narrower than the text, which scrolls.
+    const bool narrow = (setup & 8) != 0;
     const int capacity = 1 + in.u8() % 40;
+    const int width = 1 + in.u8() % capacity;
     const int start_length = std::min<int>(in.u8() % (capacity + 1), static_cast<int>(in.rest_size()));
 
     std::vector<char> buffer(static_cast<size_t>(capacity) + 1, 0);
@@ -81,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::feed_keys(keys);
     for (size_t calls = 0; platform::key_script_has_presses() && calls <= keys.size(); ++calls) {
         screen::text_position() = {10, 100};
-        (void)textui::hangul_input(buffer.data(), capacity);
+        if (narrow)
+            (void)textui::line_input(10, 100, buffer.data(), textui::line_editor.first_visible, width, capacity);
+        else
+            (void)textui::hangul_input(buffer.data(), capacity);
         check_buffer(buffer, capacity);
         check_composition(textui::composition);
         const int length = static_cast<int>(std::strlen(buffer.data()));

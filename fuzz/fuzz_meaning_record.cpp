@@ -31,7 +31,8 @@ void check_text(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Ten records are enough to meet every field; more only slows each run.
     if (size > 10 * static_cast<size_t>(dict::MEANING_RECORD_SIZE)) return -1;
-    fuzz::start_screen();
+    // Odd sizes on the Hercules screen, even ones on VGA.
+    fuzz::start_screen((size & 1) ? platform::Adapter::hercules : platform::Adapter::vga);
     textui::keyboard_state.reset();
     textui::input_state.reset();
     textui::composition.reset();

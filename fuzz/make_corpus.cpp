@@ -186,8 +186,9 @@ void key_script_seeds() {
 }
 
 // --- line editor: input class, capacity, start length, start text, then key words with flags
-Bytes editor_seed(int input_class, int capacity, std::string_view start_text, std::string_view script) {
-    Bytes out{static_cast<uint8_t>(input_class), static_cast<uint8_t>(capacity - 1),
+// The setup byte: input class in bits 0-1, F9 converting (4), a field of width columns (8).
+Bytes editor_seed(int setup, int capacity, std::string_view start_text, std::string_view script, int width = 1) {
+    Bytes out{static_cast<uint8_t>(setup), static_cast<uint8_t>(capacity - 1), static_cast<uint8_t>(width - 1),
               static_cast<uint8_t>(start_text.size())};
     append(out, text_bytes(start_text));
     const platform::KeyScript keys = platform::parse_key_script(script);
@@ -207,6 +208,9 @@ void line_editor_seeds() {
         editor_seed(1, 6, johab::from_utf8("가나다"), "key End\nhangul 라마\nkey Home Delete\nhangul 쀍\nkey Enter\n"));
     put("line_editor", "three_set", editor_seed(2, 12, "ab", "key Shift-Space\ntype kfnjd\nkey Shift-Space\ntype xy\nkey Esc\n"));
     put("line_editor", "numbers", editor_seed(3, 4, "12", "type 3456.-+\nkey Backspace Backspace\nkey Enter\n"));
+    put("line_editor", "convert_f9", editor_seed(1 | 4, 20, "", "hangul 한\nkey F9\nkey Right Enter\nkey Left F9\nkey Enter\n"));
+    put("line_editor", "narrow_field",
+        editor_seed(1 | 8, 30, johab::from_utf8("가나다라마바사"), "key End\nhangul 아자차\nkey Home\ntype abc\nkey Enter\n", 5));
 }
 
 // --- tesselo text
