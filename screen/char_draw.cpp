@@ -35,10 +35,17 @@ CharDrawState& state() {
 constexpr std::array<uint8_t, 16> nibble_double{0x00, 0x03, 0x0C, 0x0F, 0x30, 0x33, 0x3C, 0x3F,
                                                 0xC0, 0xC3, 0xCC, 0xCF, 0xF0, 0xF3, 0xFC, 0xFF};
 
-// One byte column of a glyph (16 rows, `stride` bytes apart in the glyph) at screen column
-// `column` from pixel row y, opaque: ink takes the foreground, the rest the background.
-// Every plane byte is decided by the two colours alone, so it is written without reading it.
-void vga_cell_column(int column, int y, const uint8_t* rows, int stride) {
+// Width (1 or 2) neighbouring byte columns of a glyph (16 rows, `stride` bytes apart in the
+// glyph) at screen column `column` from pixel row y, opaque: ink takes the foreground, the
+// rest the background. Every plane byte is decided by the two colours alone, so it is written
+// without reading it; a 16-dot glyph is drawn in one pass over its rows.
+template <int Width>
+void vga_cells(int column, int y, const uint8_t* rows, int stride) {
+    if (Width == 2 && !(fb::column_on_screen(column) && fb::column_on_screen(column + 1))) {
+        vga_cells<1>(column, y, rows, stride);
+        vga_cells<1>(column + 1, y, rows + 1, stride);
+        return;
+    }
     if (!fb::column_on_screen(column)) return;
     const ColorAttr a = color_attr();
     const int fg = foreground_of(a), bg = background_of(a);
@@ -60,14 +67,18 @@ void vga_cell_column(int column, int y, const uint8_t* rows, int stride) {
     uint8_t* p2 = planes[2].data() + start;
     uint8_t* p3 = planes[3].data() + start;
     for (int r = r0, off = 0; r < r1; ++r, off += line) {
-        const uint8_t bits = rows[r * stride];
-        const auto none = static_cast<uint8_t>(~bits);
-        p0[off] = static_cast<uint8_t>((bits & ink[0]) | (none & paper[0]));
-        p1[off] = static_cast<uint8_t>((bits & ink[1]) | (none & paper[1]));
-        p2[off] = static_cast<uint8_t>((bits & ink[2]) | (none & paper[2]));
-        p3[off] = static_cast<uint8_t>((bits & ink[3]) | (none & paper[3]));
+        for (int b = 0; b < Width; ++b) {
+            const uint8_t bits = rows[r * stride + b];
+            const auto none = static_cast<uint8_t>(~bits);
+            p0[off + b] = static_cast<uint8_t>((bits & ink[0]) | (none & paper[0]));
+            p1[off + b] = static_cast<uint8_t>((bits & ink[1]) | (none & paper[1]));
+            p2[off + b] = static_cast<uint8_t>((bits & ink[2]) | (none & paper[2]));
+            p3[off + b] = static_cast<uint8_t>((bits & ink[3]) | (none & paper[3]));
+        }
     }
 }
+
+void vga_cell_column(int column, int y, const uint8_t* rows, int stride) { vga_cells<1>(column, y, rows, stride); }
 
 void hercules_cell_column(int column, int y, const uint8_t* rows, int stride) {
     if (!fb::column_on_screen(column)) return;
@@ -103,14 +114,26 @@ void blit_half_cell(int part) {
         cell16<Column>(1, 1);
 }
 
+void vga_blit16_cell() {
+    const TextPosition& p = state().position;
+    vga_cells<2>(p.text_column, p.text_y, glyph_buffer().data(), 2);
+}
+
+void vga_blit_half_cell(int part) {
+    if (part > 0)
+        vga_blit16_cell();
+    else
+        blit_half_cell<vga_cell_column>(part);
+}
+
 // Transparent pixel blitters: ink takes the foreground (VGA) or is ORed in (Hercules).
 void vga_blit16_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 16, 16, glyph, static_cast<uint16_t>(foreground_of(color_attr()))); }
 void vga_blit8_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 8, 16, glyph, static_cast<uint16_t>(foreground_of(color_attr()))); }
 void hercules_blit16_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 16, 16, glyph, BITMAP_OR); }
 void hercules_blit8_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 8, 16, glyph, BITMAP_OR); }
 
-constexpr GlyphBlitters vga_blitters{blit16_cell<vga_cell_column>, blit8_cell<vga_cell_column>,
-                                     blit_half_cell<vga_cell_column>, vga_blit16_at, vga_blit8_at};
+constexpr GlyphBlitters vga_blitters{vga_blit16_cell, blit8_cell<vga_cell_column>, vga_blit_half_cell,
+                                     vga_blit16_at, vga_blit8_at};
 constexpr GlyphBlitters hercules_blitters{blit16_cell<hercules_cell_column>, blit8_cell<hercules_cell_column>,
                                           blit_half_cell<hercules_cell_column>, hercules_blit16_at,
                                           hercules_blit8_at};
