@@ -106,7 +106,7 @@ KillRun kill_once(const Scenario& sc, const ProgramCopy& copy, const Files& old_
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
     } else {
         std::this_thread::sleep_for(std::chrono::microseconds(
-            static_cast<long>(std::uniform_real_distribution<double>(0, 1.1 * reference_ms)(rng) * 1000)));
+            static_cast<long>(std::uniform_real_distribution<double>(0, 0.9 * reference_ms)(rng) * 1000)));
     }
     const Outcome o = reaped() ? collect(child, raw) : kill_now(child);
     k.killed = o.signal == SIGKILL;
@@ -208,7 +208,7 @@ TEST(KillMerge, DestinationOldOrMerged) {
         const Child child = start(copy.file("mirvak"), {(copy.root / "source.dat").string(), dest.string()},
                                   copy.root / ("kill" + std::to_string(round)));
         std::this_thread::sleep_for(std::chrono::microseconds(
-            static_cast<long>(std::uniform_real_distribution<double>(0, 1.1 * reference_ms)(rng) * 1000)));
+            static_cast<long>(std::uniform_real_distribution<double>(0, 0.9 * reference_ms)(rng) * 1000)));
         int raw = 0;
         const Outcome o = waitpid(child.pid, &raw, WNOHANG) == child.pid ? collect(child, raw) : kill_now(child);
         const std::string now = read_file(dest);
