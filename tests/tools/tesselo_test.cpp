@@ -8,6 +8,7 @@
 
 #include "screen/johab/johab_unicode.h"
 #include "tests/tools/tool_runner.h"
+#include "tools/convert/idiom_text.h"
 
 namespace {
 
@@ -86,6 +87,30 @@ TEST_F(Tesselo, ALineLongerThanTheBufferGoesOnAsTheNextLine) {
                                      "c,d" + std::string(1, '\0') + ",e\n" + std::string(197, 'z') + ",\n");
     ASSERT_EQ(count_of(file), 1);
     EXPECT_EQ(record_at(file, 0), record_bytes("a", "b", std::string(40, 'm'), std::string(40, 'm')));
+}
+
+// The text is read a block at a time: lines of every length, over-long ones and CRLF pairs
+// across the block boundaries give the records the whole text gives, line by line.
+TEST_F(Tesselo, ALongTextGivesTheRecordsOfItsLinesAcrossReadBlocks) {
+    std::string text;
+    // A CRLF pair split by the first block boundary (64 KiB).
+    while (text.size() < 65536 - 40) text += "a,b,c\n";
+    text += "x,y," + std::string(65535 - text.size() - 4, 'z') + "\r\n";
+    for (int k = 0; text.size() < 300000; ++k) {
+        const std::string meaning(static_cast<size_t>(k * 37 % 420), static_cast<char>('a' + k % 26));
+        text += "r" + std::to_string(k) + ",h," + meaning + (k % 3 == 0 ? "\r\n" : "\n");
+    }
+    std::vector<std::string> records;
+    size_t pos = 0;
+    while (const auto line = convert::next_text_line(text, pos))
+        if (const auto fields = convert::split_idiom_line(*line)) {
+            const idiom::IdiomRecord r = convert::make_idiom_record(*fields);
+            records.emplace_back(reinterpret_cast<const char*>(&r), sizeof r);
+        }
+    RunResult result;
+    const std::string file = convert(text, &result);
+    ASSERT_EQ(count_of(file), static_cast<int>(records.size()));
+    EXPECT_EQ(file, idiom_file(records));
 }
 
 TEST_F(Tesselo, ReplacesTheDestination) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,13 +23,40 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string read_all(std::FILE* f) {
-    std::string text;
-    char buffer[8192];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-    return text;
-}
+// The source text read a block at a time: a line is cut after TEXT_LINE_LIMIT bytes anyway,
+// so the lines split from a window that holds more than that after the current position (or
+// the rest of the file) are the lines of the whole text, and a text longer than the record
+// limit is never read past the idioms that fit.
+class SourceText {
+public:
+    explicit SourceText(std::FILE* f) : file_(f) {}
+
+    std::optional<std::string_view> next_line() {
+        if (!at_end_ && text_.size() - pos_ < LOOKAHEAD) fill();
+        return next_text_line(text_, pos_);
+    }
+
+private:
+    static constexpr size_t LOOKAHEAD = 4 * TEXT_LINE_LIMIT;
+    static constexpr size_t BLOCK = 1 << 16;
+
+    void fill() {
+        text_.erase(0, pos_);
+        pos_ = 0;
+        while (!at_end_ && text_.size() < LOOKAHEAD) {
+            const size_t had = text_.size();
+            text_.resize(had + BLOCK);
+            const size_t got = std::fread(text_.data() + had, 1, BLOCK, file_);
+            text_.resize(had + got);
+            if (got == 0) at_end_ = true;
+        }
+    }
+
+    std::FILE* file_;
+    std::string text_;
+    size_t pos_ = 0;
+    bool at_end_ = false;
+};
 
 }  // namespace
 
@@ -45,12 +73,10 @@ int convert_text_to_idioms(const char* source_name, const char* dest_name) {
     }
     idiom::IdiomHeader header = idiom::make_idiom_header(0);
     bool ok = std::fwrite(header.data(), 1, header.size(), dest.get()) == header.size();
-    const std::string text = read_all(source.get());
-    source.reset();
+    SourceText text(source.get());
     int count = 0;
-    size_t pos = 0;
     while (ok) {
-        const auto read = next_text_line(text, pos);
+        const auto read = text.next_line();
         if (!read) break;
         // The line is a C string to the converter: it ends at its first NUL.
         const std::string_view line = read->substr(0, read->find('\0'));
