@@ -65,14 +65,17 @@ int main(int argc, char** argv) {
     });
 
     auto& planes = platform::video_memory().vga_planes;
-    std::vector<uint8_t> source(static_cast<size_t>(COLUMNS * LINES));
+    // One byte more than a plane's share, so that successive copies start one byte apart and
+    // the compiler cannot take any copy for a repeat of the one before.
+    constexpr size_t plane_bytes = static_cast<size_t>(COLUMNS * LINES);
+    std::vector<uint8_t> source(plane_bytes + 1);
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 131u);
     const double copy = best_ns(30, 200, [&](int k) {
-        for (int p = 0; p < PLANES; ++p) std::memcpy(planes[static_cast<size_t>(p)].data() + 80 * 50, source.data() + k % 2, source.size() - 1);
+        for (int p = 0; p < PLANES; ++p) std::memcpy(planes[static_cast<size_t>(p)].data() + 80 * 50, source.data() + k % 2, plane_bytes);
         asm volatile("" ::: "memory");
     });
     const double set = best_ns(30, 200, [&](int k) {
-        for (int p = 0; p < PLANES; ++p) std::memset(planes[static_cast<size_t>(p)].data() + 80 * 50, k, source.size());
+        for (int p = 0; p < PLANES; ++p) std::memset(planes[static_cast<size_t>(p)].data() + 80 * 50, k, plane_bytes);
         asm volatile("" ::: "memory");
     });
     std::printf("\npage %.1f\nmemcpy %.1f\nmemset %.1f\nbytes %d\n", page, copy, set, COLUMNS * LINES * PLANES);
