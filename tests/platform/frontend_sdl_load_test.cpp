@@ -1,0 +1,80 @@
+// The SDL library is opened only when a window is needed: the real hanjadic run with a
+// library path that puts a broken or foreign libSDL2 first, and a headless run watched by the
+// dynamic loader.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Runs the program with its standard error captured (standard output is dropped); the
+// timeout keeps a run that unexpectedly waits for a window from holding up the suite.
+Outcome run(const std::string& environment, const std::string& arguments) {
+    const fs::path err = fs::path(HJ_TEST_TMP) / "sdl_load" / "stderr.txt";
+    const std::string command = "cd / && " + environment + " timeout 60 " +
+                                quoted(fs::path(HJ_PROGRAM_DIR) / "hanjadic") + " " + arguments +
+                                " </dev/null >/dev/null 2>" + quoted(err);
+    Outcome o;
+    const int raw = std::system(command.c_str());
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(err);
+    o.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return o;
+}
+
+// A fresh directory for one stand-in libSDL2-2.0.so.0.
+fs::path library_dir(const std::string& name) {
+    const fs::path dir = fs::path(HJ_TEST_TMP) / "sdl_load" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(SdlLoading, AWindowWithoutAUsableLibraryEndsWithItsReasonAndStatus1) {
+    const fs::path not_elf = library_dir("not_elf");
+    std::ofstream(not_elf / "libSDL2-2.0.so.0") << "not a shared library\n";
+    // A real shared library of another name: it loads, but has none of the SDL functions.
+    const fs::path foreign = library_dir("foreign");
+    const fs::path libz = "/lib/x86_64-linux-gnu/libz.so.1";
+    ASSERT_TRUE(fs::exists(libz));
+    fs::copy_file(libz, foreign / "libSDL2-2.0.so.0");
+
+    struct Case {
+        fs::path dir;
+        const char* reason;
+    };
+    for (const Case& c : {Case{not_elf, "libSDL2-2.0.so.0"}, Case{foreign, "libSDL2-2.0.so.0 lacks SDL_SetHint"}}) {
+        SCOPED_TRACE(c.dir.string());
+        const Outcome r = run("LD_LIBRARY_PATH=" + quoted(c.dir), "");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("hanjadic: cannot open the window: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+TEST(SdlLoading, AHeadlessRunNeverLoadsTheLibrary) {
+    const fs::path keys = fs::path(HJ_TEST_TMP) / "sdl_load" / "empty.keys";
+    fs::create_directories(keys.parent_path());
+    std::ofstream{keys};
+    // The loader names every object it maps; the run ends at its first settled screen (status 2).
+    const Outcome r = run("LD_DEBUG=files", "--headless --keys=" + quoted(keys));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("libpng16"), std::string::npos) << "the loader's report is missing";
+    EXPECT_EQ(r.err.find("libSDL2"), std::string::npos) << r.err.substr(0, 4000);
+}
+
+}  // namespace
