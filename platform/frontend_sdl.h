@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// Opens the window on first use (false with the reason when that fails), shows it, sized to
-// the image times scale, and draws the image.
+// Loads the SDL library and opens the window on first use (false with the reason when either
+// fails), shows it, sized to the image times scale, and draws the image.
 bool window_show(const FrameImage& image, int scale, std::string& error);
 void window_hide();
 bool window_visible();
@@ -23,7 +23,7 @@ struct WindowEvents {
 // was closed. Without a window it only sleeps.
 WindowEvents window_pump(unsigned wait_ms);
 
-// Destroys the window and ends SDL.
+// Destroys the window; SDL and its library stay loaded to the end of the process.
 void window_close();
 
 }  // namespace platform
