@@ -44,6 +44,7 @@ struct SdlCalls {
     decltype(&SDL_RenderPresent) RenderPresent;
     decltype(&SDL_PollEvent) PollEvent;
     decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
+    decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
 };
 
 // Takes one function out of the library into its slot; names the symbol when it is missing.
@@ -90,7 +91,8 @@ bool load_sdl(SdlCalls& sdl, std::string& error) {
            take(library, "SDL_RenderCopy", sdl.RenderCopy, error) &&
            take(library, "SDL_RenderPresent", sdl.RenderPresent, error) &&
            take(library, "SDL_PollEvent", sdl.PollEvent, error) &&
-           take(library, "SDL_WaitEventTimeout", sdl.WaitEventTimeout, error);
+           take(library, "SDL_WaitEventTimeout", sdl.WaitEventTimeout, error) &&
+           take(library, "SDL_GetDisplayUsableBounds", sdl.GetDisplayUsableBounds, error);
 }
 
 struct WindowState {
@@ -109,6 +111,15 @@ WindowState& state() {
     return s;
 }
 
+// The largest scale up to the one asked for at which the tallest screen (640x480) still fits
+// the desktop, so that no part of the window lies off the screen; at least 1.
+int fitted_scale(WindowState& s, int scale) {
+    SDL_Rect usable{};
+    if (s.sdl.GetDisplayUsableBounds(0, &usable) != 0) return scale;
+    while (scale > 1 && (640 * scale > usable.w || 480 * scale > usable.h)) --scale;
+    return scale;
+}
+
 bool open_window(WindowState& s, int width, int height, int scale, std::string& error) {
     if (!s.sdl_started) {
         // A failed load is tried again at the next window, like a failed SDL_Init.
@@ -123,6 +134,7 @@ bool open_window(WindowState& s, int width, int height, int scale, std::string& 
         }
         s.sdl_started = true;
     }
+    scale = fitted_scale(s, scale);
     s.window = s.sdl.CreateWindow("hanjadic", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                                 height * scale, SDL_WINDOW_HIDDEN);
     if (!s.window) {
