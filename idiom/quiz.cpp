@@ -96,8 +96,6 @@ std::string kind_line(int kind) {
     return line;
 }
 
-std::string field_string(std::string_view v) { return std::string(v); }
-
 // The idiom record as a copy, since the cache slot may be reused; zeros when it cannot be read.
 IdiomRecord idiom_copy(int k) {
     const IdiomRecord* r = idiom_record(k);
@@ -150,8 +148,8 @@ void draw_choice_lines(const QuizWindow& w, int kind, const Choices& choices) {
             break;
         case KIND_HANJA_MEANING: {
             const dict::MeaningRecord* r = core::fetch_meaning_record(item);
-            const std::string m1 = r ? field_string(dict::record_meaning1_text(*r)) : std::string();
-            const std::string m2 = r ? field_string(dict::record_meaning2_text(*r)) : std::string();
+            const std::string m1 = r ? std::string(dict::record_meaning1_text(*r)) : std::string();
+            const std::string m2 = r ? std::string(dict::record_meaning2_text(*r)) : std::string();
             if (m1.empty())
                 std::snprintf(line, sizeof line, "(%d) %s", number, dict::reading_of(item));
             else
@@ -160,14 +158,14 @@ void draw_choice_lines(const QuizWindow& w, int kind, const Choices& choices) {
         }
         case KIND_IDIOM_READING: {
             const IdiomRecord r = idiom_copy(item);
-            std::snprintf(line, sizeof line, "(%d) %s", number, field_string(idiom_field_text(r.reading)).c_str());
+            std::snprintf(line, sizeof line, "(%d) %s", number, std::string(idiom_field_text(r.reading)).c_str());
             break;
         }
         default: {
             const IdiomRecord r = idiom_copy(item);
-            std::snprintf(line, sizeof line, "(%d) %s", number, field_string(idiom_field_text(r.meaning1)).c_str());
+            std::snprintf(line, sizeof line, "(%d) %s", number, std::string(idiom_field_text(r.meaning1)).c_str());
             put_choice_line(w, w.top + 72 + 32 * i, line);
-            std::snprintf(line, sizeof line, "    %s", field_string(idiom_field_text(r.meaning2)).c_str());
+            std::snprintf(line, sizeof line, "    %s", std::string(idiom_field_text(r.meaning2)).c_str());
             put_choice_line(w, w.top + 88 + 32 * i, line);
             continue;
         }
@@ -184,7 +182,7 @@ int ask_question(const QuizWindow& w, int kind, int item, int pool_size) {
     screen::fill_byte_box(w.column, w.top + 36, QUIZ_COLUMNS, 217 - 36, background);
     textui::put_text_at(w.column + 8, w.top + 20, t.prompts[kind].c_str());
     const std::string question =
-        is_idiom_kind(kind) ? field_string(idiom_field_text(idiom_copy(item).hanja)) : hanja_text(item);
+        is_idiom_kind(kind) ? std::string(idiom_field_text(idiom_copy(item).hanja)) : hanja_text(item);
     core::draw_hanja24_string(w.left() + 40, w.top + 40, question.c_str());
     const Choices choices = draw_choices(item, pool_size);
     draw_choice_lines(w, kind, choices);
@@ -256,7 +254,7 @@ void show_answers(const QuizRun& run) {
         const int item = run.item_of(j);
         if (is_idiom_kind(run.kinds[static_cast<size_t>(j)]))
             std::snprintf(line.data(), line.size(), "%-20s",
-                          field_string(idiom_field_text(idiom_copy(item).hanja)).c_str());
+                          std::string(idiom_field_text(idiom_copy(item).hanja)).c_str());
         else
             std::snprintf(line.data(), line.size(), "    %-16s", hanja_text(item).c_str());
     }
