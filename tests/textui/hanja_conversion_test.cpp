@@ -28,6 +28,7 @@
 #include "screen/windows.h"
 #include "tests/screen/screen_fixture.h"
 #include "textui/dialogs.h"
+#include "textui/hangul_automaton.h"
 #include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
@@ -242,6 +243,9 @@ std::string read_file(const fs::path& p) {
     textui::input_state.reset();
     textui::line_editor.reset();
     textui::grid_state.reset();
+    textui::hanja_conversion_state.reset();
+    textui::dialog_state.reset();
+    textui::composition.reset();
     platform::KeyScript parsed = platform::parse_key_script(read_file(script));
     if (parsed.error_line != 0) _exit(91);
     platform::install_key_script(std::move(parsed.events));
