@@ -53,6 +53,31 @@ void load_narrow(uint8_t b) {
     if (screen::glyph_effects()) screen::apply_glyph_effects(16);
 }
 
+// Walks a Johab text glyph by glyph: loads each glyph (effects applied) and calls
+// draw(wide) for it, while more() allows. Stops at the NUL or after a lead byte the NUL cuts
+// off; returns the bytes walked, for the trace.
+template <typename More, typename Draw>
+size_t walk_glyphs(const uint8_t* t, More more, Draw draw) {
+    size_t i = 0;
+    while (t[i] != 0 && more()) {
+        const bool wide = t[i] >= 0x80;
+        if (wide)
+            load_wide(t + i);
+        else
+            load_narrow(t[i]);
+        draw(wide);
+        if (!wide) {
+            i += 1;
+        } else if (t[i + 1] == 0) {
+            i += 1;
+            break;
+        } else {
+            i += 2;
+        }
+    }
+    return i;
+}
+
 // Keeps the text position across a put_... call.
 struct KeepTextPosition {
     screen::TextPosition saved = screen::text_position();
@@ -70,24 +95,13 @@ void draw_text_at(int column, int y, const char* text) {
     if (!text) return;
     const uint8_t* t = bytes_of(text);
     const auto& blit = screen::glyph_blitters();
-    size_t i = 0;
-    while (t[i] != 0) {
-        if (t[i] >= 0x80) {
-            load_wide(t + i);
+    const size_t i = walk_glyphs(t, [] { return true; }, [&](bool wide) {
+        if (wide)
             blit.blit16_at_cell();
-            p.text_column += 2;
-            if (t[i + 1] == 0) {
-                i += 1;
-                break;
-            }
-            i += 2;
-        } else {
-            load_narrow(t[i]);
+        else
             blit.blit8_at_cell();
-            p.text_column += 1;
-            i += 1;
-        }
-    }
+        p.text_column += wide ? 2 : 1;
+    });
     trace(column * 8, y, std::string_view(text, i));
 }
 
@@ -178,28 +192,18 @@ void draw_text_clipped(int column, int y, const char* text, int width) {
     const uint8_t* t = bytes_of(text);
     const auto& blit = screen::glyph_blitters();
     int w = width;
-    size_t i = 0;
-    while (t[i] != 0 && w > 0) {
-        if (t[i] >= 0x80) {
-            w -= 1;
-            load_wide(t + i);
+    const size_t i = walk_glyphs(t, [&] { return w > 0; }, [&](bool wide) {
+        if (wide) {
             // With one column left only the left half fits.
-            blit.blit_half_at_cell(w);
-            w -= 1;
+            blit.blit_half_at_cell(w - 1);
+            w -= 2;
             p.text_column += 2;
-            if (t[i + 1] == 0) {
-                i += 1;
-                break;
-            }
-            i += 2;
         } else {
-            w -= 1;
-            load_narrow(t[i]);
             blit.blit8_at_cell();
+            w -= 1;
             p.text_column += 1;
-            i += 1;
         }
-    }
+    });
     trace(column * 8, y, std::string_view(text, i));
 }
 
@@ -266,24 +270,13 @@ void draw_text_at_pixel(int x, int y, const char* text) {
     const uint8_t* t = bytes_of(text);
     const auto& blit = screen::glyph_blitters();
     const screen::GlyphBuffer& g = screen::glyph_buffer();
-    size_t i = 0;
-    while (t[i] != 0) {
-        if (t[i] >= 0x80) {
-            load_wide(t + i);
+    const size_t i = walk_glyphs(t, [] { return true; }, [&](bool wide) {
+        if (wide)
             blit.blit16_at(p.text_pixel_x, y, g.data());
-            p.text_pixel_x += 16;
-            if (t[i + 1] == 0) {
-                i += 1;
-                break;
-            }
-            i += 2;
-        } else {
-            load_narrow(t[i]);
+        else
             blit.blit8_at(p.text_pixel_x, y, g.data());
-            p.text_pixel_x += 8;
-            i += 1;
-        }
-    }
+        p.text_pixel_x += wide ? 16 : 8;
+    });
     trace(x, y, std::string_view(text, i));
 }
 
