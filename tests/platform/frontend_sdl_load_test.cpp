@@ -1,6 +1,6 @@
 // The SDL library is opened only when a window is needed: the real hanjadic run with a
-// library path that puts a broken or foreign libSDL2 first, and a headless run watched by the
-// dynamic loader.
+// library path that puts a broken or foreign libSDL2 first, and a headless run next to a
+// stand-in library that marks every run that maps it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -68,13 +68,25 @@ TEST(SdlLoading, AWindowWithoutAUsableLibraryEndsWithItsReasonAndStatus1) {
 
 TEST(SdlLoading, AHeadlessRunNeverLoadsTheLibrary) {
     const fs::path keys = fs::path(HJ_TEST_TMP) / "sdl_load" / "empty.keys";
+    const fs::path mark = fs::path(HJ_TEST_TMP) / "sdl_load" / "stand_in.mark";
     fs::create_directories(keys.parent_path());
     std::ofstream{keys};
-    // The loader names every object it maps; the run ends at its first settled screen (status 2).
-    const Outcome r = run("LD_DEBUG=files", "--headless --keys=" + quoted(keys));
-    EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_NE(r.err.find("libpng16"), std::string::npos) << "the loader's report is missing";
-    EXPECT_EQ(r.err.find("libSDL2"), std::string::npos) << r.err.substr(0, 4000);
+    // The stand-in library marks every run that maps it.
+    const std::string environment = "LD_LIBRARY_PATH=" + quoted(HJ_SDL_STAND_IN_DIR) +
+                                    " HJ_SDL_STAND_IN_MARK=" + quoted(mark);
+
+    // A run that wants a window finds the stand-in, leaves the mark and gives up on it.
+    fs::remove(mark);
+    const Outcome windowed = run(environment, "");
+    EXPECT_EQ(windowed.status, 1) << windowed.err;
+    EXPECT_NE(windowed.err.find("lacks SDL_SetHint"), std::string::npos) << windowed.err;
+    ASSERT_TRUE(fs::exists(mark)) << "the stand-in library was not found";
+
+    // A headless run ends at its first settled screen (status 2) without mapping it.
+    fs::remove(mark);
+    const Outcome headless = run(environment, "--headless --keys=" + quoted(keys));
+    EXPECT_EQ(headless.status, 2) << headless.err;
+    EXPECT_FALSE(fs::exists(mark)) << "the headless run opened the SDL library";
 }
 
 }  // namespace
