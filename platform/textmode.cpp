@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/key_script.h"
@@ -16,13 +17,18 @@
 namespace platform {
 namespace {
 
+// Where the text screen is inside a terminal escape sequence, which it does not show.
+enum class Escape { none, started, control, command };
+
 struct TextModeState {
     TextScreen screen;
+    Escape escape = Escape::none;
     TextModeState() { clear(); }
     void clear() {
         for (auto& row : screen.cells) row.fill(' ');
         screen.cursor_row = 0;
         screen.cursor_column = 0;
+        escape = Escape::none;
     }
 };
 
@@ -44,18 +50,45 @@ void new_line(TextScreen& screen) {
     }
 }
 
+// True while c belongs to an escape sequence: a control sequence (ESC [ ... final byte) or an
+// operating-system command (ESC ] ... BEL or ESC \), as programs on a terminal print them.
+bool in_escape(Escape& escape, unsigned char c) {
+    switch (escape) {
+        case Escape::none:
+            if (c != 0x1B) return false;
+            escape = Escape::started;
+            return true;
+        case Escape::started:
+            escape = c == '[' ? Escape::control : c == ']' ? Escape::command : Escape::none;
+            return true;
+        case Escape::control:
+            if (c >= 0x40 && c <= 0x7E) escape = Escape::none;
+            return true;
+        case Escape::command:
+            if (c == 0x07) escape = Escape::none;
+            if (c == 0x1B) escape = Escape::started;  // a closing ESC and backslash
+            return true;
+    }
+    return false;
+}
+
 void put_on_screen(std::string_view text) {
     TextScreen& screen = state().screen;
-    for (const char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (in_escape(state().escape, c)) continue;
         if (c == '\n') {
             new_line(screen);
         } else if (c == '\r') {
             screen.cursor_column = 0;
         } else if (c == '\b') {
             if (screen.cursor_column > 0) --screen.cursor_column;
-        } else {
+        } else if (c == '\t') {
             if (screen.cursor_column == TEXT_COLUMNS) new_line(screen);
-            screen.cells[static_cast<size_t>(screen.cursor_row)][static_cast<size_t>(screen.cursor_column)] = c;
+            screen.cursor_column = std::min(TEXT_COLUMNS, (screen.cursor_column / 8 + 1) * 8);
+        } else if (c >= 0x20) {
+            if (screen.cursor_column == TEXT_COLUMNS) new_line(screen);
+            screen.cells[static_cast<size_t>(screen.cursor_row)][static_cast<size_t>(screen.cursor_column)] = ch;
             ++screen.cursor_column;
         }
     }

@@ -1,6 +1,8 @@
 // The emulated video memory and mode.
 #include "platform/video_memory.h"
 
+#include "platform/textmode.h"
+
 namespace platform {
 namespace {
 
@@ -28,6 +30,9 @@ void set_video_mode(VideoMode mode) {
         for (auto& plane : s.memory.vga_planes) plane.fill(0);
     if (mode == VideoMode::hercules_graphics)
         std::fill(s.memory.hercules.begin(), s.memory.hercules.begin() + HERCULES_PAGE_SIZE, uint8_t{0});
+    // Going back to text mode clears the text screen, as the BIOS mode set does; the lines
+    // printed before graphics started do not come back.
+    if (mode == VideoMode::text && s.mode != VideoMode::text) text_screen_reset();
     s.mode = mode;
 }
 

@@ -19,13 +19,15 @@ struct DosRun {
     std::string out;
 };
 
-// Runs the script with the environment settings in front, standard input from /dev/null.
-DosRun run_dos(const std::string& script, Adapter a, const std::string& name, const std::string& env) {
+// Runs the script with the environment settings in front, standard input from /dev/null;
+// headless unless front-end says otherwise.
+DosRun run_dos(const std::string& script, Adapter a, const std::string& name, const std::string& env,
+               const std::string& front_end = "--headless") {
     DosRun run;
     e2e::RunResult& r = run.result;
     r.dir = e2e::fresh_dir(name);
     const std::string command = "cd '" + r.dir.string() + "' && env " + env + " '" + HJ_PROGRAM_DIR +
-                                "/hanjadic' --headless --ems=off --video=" + e2e::video_option(a) + " --keys='" +
+                                "/hanjadic' " + front_end + " --ems=off --video=" + e2e::video_option(a) + " --keys='" +
                                 e2e::script_path(script).string() + "' --trace=trace.txt >out.txt 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -97,6 +99,22 @@ TEST(DosCommand, EscInTheBoxStaysInGraphicsAndHangulCannotBeTyped) {
     ASSERT_GE(english, 0);
     EXPECT_GT(run.result.find("입력상태: 한 글2", static_cast<size_t>(english)), english);
     EXPECT_EQ(e2e::read_png(run.result.shot("back.png")).height, 480);
+}
+
+// A window without a terminal (SDL's dummy video driver, standard input not a terminal): the
+// interpreter runs on a pseudo-terminal and its output lands on the cleared text screen, above
+// the line that asks for a key.
+TEST(DosCommand, InAWindowWithoutATerminalTheOutputIsOnTheTextScreen) {
+    const DosRun run = run_dos("dos/dos_pseudo_terminal.keys", Adapter::vga, "dos_pseudo_terminal",
+                               "-u COMSPEC SHELL=/bin/sh SDL_VIDEODRIVER=dummy TERM=xterm", "");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_NE(run.out.find("on-a-terminal dumb 80\r\n" + std::string(PRESS)), std::string::npos) << run.out;
+    const e2e::Image text = e2e::read_png(run.result.shot("text.png"));
+    ASSERT_EQ(text.height, 400);
+    EXPECT_LT(text.count(0, 0, 639, 15, e2e::BLACK), 640 * 16) << "the interpreter's line";
+    EXPECT_LT(text.count(0, 16, 639, 31, e2e::BLACK), 640 * 16) << "the line asking for a key";
+    EXPECT_EQ(text.count(0, 32, 639, 399, e2e::BLACK), 640 * 368) << "the start-up lines are gone";
+    EXPECT_EQ(run.result.count("F1:도움말"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, DosE2e, ::testing::Values(Adapter::vga, Adapter::hercules), adapter_name);

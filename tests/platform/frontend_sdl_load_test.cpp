@@ -22,9 +22,11 @@ struct Outcome {
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Runs the program with its standard error captured (standard output is dropped); the
-// timeout keeps a run that unexpectedly waits for a window from holding up the suite.
-Outcome run(const std::string& environment, const std::string& arguments) {
-    const fs::path err = fs::path(HJ_TEST_TMP) / "sdl_load" / "stderr.txt";
+// timeout keeps a run that unexpectedly waits for a window from holding up the suite. Each
+// run has its own file, as the tests run side by side.
+Outcome run(const std::string& name, const std::string& environment, const std::string& arguments) {
+    const fs::path err = fs::path(HJ_TEST_TMP) / "sdl_load" / (name + ".stderr.txt");
+    fs::create_directories(err.parent_path());
     const std::string command = "cd / && " + environment + " timeout 60 " +
                                 quoted(fs::path(HJ_PROGRAM_DIR) / "hanjadic") + " " + arguments +
                                 " </dev/null >/dev/null 2>" + quoted(err);
@@ -59,7 +61,7 @@ TEST(SdlLoading, AWindowWithoutAUsableLibraryEndsWithItsReasonAndStatus1) {
     };
     for (const Case& c : {Case{not_elf, "libSDL2-2.0.so.0"}, Case{foreign, "libSDL2-2.0.so.0 lacks SDL_SetHint"}}) {
         SCOPED_TRACE(c.dir.string());
-        const Outcome r = run("LD_LIBRARY_PATH=" + quoted(c.dir), "");
+        const Outcome r = run(c.dir.filename().string(), "LD_LIBRARY_PATH=" + quoted(c.dir), "");
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find("hanjadic: cannot open the window: "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
@@ -77,14 +79,14 @@ TEST(SdlLoading, AHeadlessRunNeverLoadsTheLibrary) {
 
     // A run that wants a window finds the stand-in, leaves the mark and gives up on it.
     fs::remove(mark);
-    const Outcome windowed = run(environment, "");
+    const Outcome windowed = run("stand_in_window", environment, "");
     EXPECT_EQ(windowed.status, 1) << windowed.err;
     EXPECT_NE(windowed.err.find("lacks SDL_SetHint"), std::string::npos) << windowed.err;
     ASSERT_TRUE(fs::exists(mark)) << "the stand-in library was not found";
 
     // A headless run ends at its first settled screen (status 2) without mapping it.
     fs::remove(mark);
-    const Outcome headless = run(environment, "--headless --keys=" + quoted(keys));
+    const Outcome headless = run("stand_in_headless", environment, "--headless --keys=" + quoted(keys));
     EXPECT_EQ(headless.status, 2) << headless.err;
     EXPECT_FALSE(fs::exists(mark)) << "the headless run opened the SDL library";
 }

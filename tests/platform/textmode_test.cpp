@@ -1,11 +1,14 @@
-// Text mode: printed lines on the 80x25 text screen, and keys read in text mode headless.
+// Text mode: printed lines on the 80x25 text screen, keys read in text mode headless, and the
+// keys a pseudo-terminal gets from the window.
 #include "platform/textmode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/interpreter.h"
 #include "platform/key_script.h"
+#include "platform/keycodes.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
 
@@ -34,6 +37,28 @@ TEST(TextMode, PrintedTextWrapsAndScrolls) {
     EXPECT_EQ(platform::text_screen().cursor_row, 24);
     platform::text_screen_reset();
     EXPECT_EQ(row(24), "");
+}
+
+// What an interpreter on the pseudo-terminal prints: colours and titles are not shown, tabs
+// reach the next multiple of eight, a bell is silent; an escape split across two prints holds.
+TEST(TextMode, TerminalSequencesAreNotShown) {
+    platform::text_screen_reset();
+    platform::text_print("\x1b[1;31mred\x1b[0m\tx\a\x1b]0;title\x07!\x1b]2;t\x1b\\?\x1b[");
+    platform::text_print("Kz");
+    EXPECT_EQ(row(0), "red     x!?z");
+    platform::text_screen_reset();
+}
+
+TEST(TextMode, KeysOfTheWindowBecomeTerminalBytes) {
+    struct Case {
+        uint16_t key;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{platform::KEY_ENTER, "\r"}, Case{platform::KEY_BACKSPACE, "\x7f"},
+                          Case{0x2E03, "\x03"}, Case{0x1E61, "a"}, Case{platform::KEY_UP, "\x1b[A"},
+                          Case{0x48E0, "\x1b[A"}, Case{platform::KEY_DELETE, "\x1b[3~"}, Case{0x3B00, ""}}) {
+        EXPECT_EQ(platform::terminal_bytes_of_key(c.key), c.bytes) << std::hex << c.key;
+    }
 }
 
 TEST(TextMode, KeysComeFromTheScriptAndItsEndEndsTheRun) {
