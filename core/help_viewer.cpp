@@ -56,20 +56,28 @@ int take_number(const char*& p) {
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-// Cuts the text at its first line end; true when there was one.
-bool cut_line_end(char* text) {
-    const size_t at = std::strcspn(text, "\r\n");
-    const bool had = text[at] != '\0';
-    text[at] = '\0';
-    return had;
+// Takes the next character when it is c.
+void skip_char(std::FILE* file, int c) {
+    const int next = std::fgetc(file);
+    if (next != c && next != EOF) std::ungetc(next, file);
 }
 
-// After a piece of exactly HELP_LINE_BYTES bytes the line end may follow: it belongs to that
-// piece, not to an empty line of its own.
-void skip_line_end(std::FILE* file) {
-    int c = std::fgetc(file);
-    if (c == '\r') c = std::fgetc(file);
-    if (c != '\n' && c != EOF) std::ungetc(c, file);
+// Reads one piece of a line of the open file into piece (HELP_LINE_BYTES + 1 bytes) without
+// its line end, as a text-mode read does with CR LF and LF; false at the end of the file. A line
+// end that the full buffer left waiting in the file (after exactly HELP_LINE_BYTES bytes, or
+// the LF of a CR that was the last byte read) belongs to this piece, not to an empty line of
+// its own.
+bool read_piece(std::FILE* file, char* piece) {
+    if (std::fgets(piece, HELP_LINE_BYTES + 1, file) == nullptr) return false;
+    const size_t at = std::strcspn(piece, "\r\n");
+    if (piece[at] == '\0' && at == HELP_LINE_BYTES) {
+        skip_char(file, '\r');
+        skip_char(file, '\n');
+    } else if (piece[at] == '\r' && piece[at + 1] == '\0') {
+        skip_char(file, '\n');
+    }
+    piece[at] = '\0';
+    return true;
 }
 
 long file_length(std::FILE* file) {
@@ -101,8 +109,7 @@ HelpRead read_help_lines(std::FILE* file, int max_lines, HelpText& text) {
     text.lines.reset(new (std::nothrow) std::unique_ptr<char[]>[static_cast<size_t>(slots)]);
     if (!text.lines) return HelpRead::no_memory;
     char piece[HELP_LINE_BYTES + 1];
-    while (text.count < slots && std::fgets(piece, sizeof piece, file) != nullptr) {
-        if (!cut_line_end(piece) && std::strlen(piece) == HELP_LINE_BYTES) skip_line_end(file);
+    while (text.count < slots && read_piece(file, piece)) {
         const size_t length = std::strlen(piece);
         char* block = new (std::nothrow) char[length + 1];
         if (block == nullptr) {
@@ -162,7 +169,7 @@ void show_help(const char* file_name) {
         return;
     }
     char header_line[HELP_LINE_BYTES + 1] = {};
-    if (std::fgets(header_line, sizeof header_line, file) == nullptr) header_line[0] = '\0';
+    if (!read_piece(file, header_line)) header_line[0] = '\0';
     const HelpHeader header = parse_help_header(header_line);
 
     HelpViewerState& v = help_viewer_state;

@@ -66,6 +66,12 @@ TEST(HelpLines, LongLinesComeInPiecesOf77AndLineEndsAreCut) {
     const HelpText t = read_text(a100 + "\n" + b77 + "\n" + "crlf\r\n\nlast", 10);
     const std::vector<std::string> expected{std::string(77, 'a'), std::string(23, 'a'), b77, "crlf", "", "last"};
     EXPECT_EQ(lines_of(t), expected);
+    // A file written with CR LF: a line whose CR is the last byte a piece holds still ends
+    // there, without an empty line for its LF.
+    const std::string c76(76, 'c'), d153(153, 'd');
+    const HelpText crlf = read_text(c76 + "\r\n" + b77 + "\r\n" + d153 + "\r\nend\r\n", 10);
+    const std::vector<std::string> crlf_expected{c76, b77, std::string(77, 'd'), std::string(76, 'd'), "end"};
+    EXPECT_EQ(lines_of(crlf), crlf_expected);
 }
 
 TEST(HelpLines, StopsAtTheAnnouncedCountOrTheEndOfTheFile) {
