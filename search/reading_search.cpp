@@ -96,6 +96,9 @@ void search_by_reading() {
         const uint16_t code = textui::choose_hanja(syllable.data());
         if ((code >> 8) < search::FIRST_HANJA_LEAD) return;
         search::view_hanja(code);
+        // A Hanja typed into the box (F9 converts there too) is no reading: no list opens and
+        // the same Hanja would come back at once, so its panel would never let the user leave.
+        if (textui::find_reading(syllable.data()) < 0) return;
     }
 }
 

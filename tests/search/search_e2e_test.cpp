@@ -158,6 +158,17 @@ TEST(SearchE2E, ReadingListPanelAndBackOnTheSameCell) {
     EXPECT_TRUE(late_panel < 0 || late_panel > exit);
 }
 
+// A Hanja put into the box with F9 opens no list: its panel once, then Esc ends the command
+// (it used to bring the same panel back for ever).
+TEST(SearchE2E, ReadingBoxHoldingAHanjaShowsItOnceAndEnds) {
+    const RunResult r = run_fresh("reading_hanja.keys");
+    ASSERT_RAN(r);
+    EXPECT_EQ(r.count(kPanelTitle), 1);
+    EXPECT_EQ(r.count("한자사전"), 1);  // only the list F9 opened in the box
+    EXPECT_GT(r.find(kExitQuestion), r.find(kPanelTitle));
+    EXPECT_EQ(e2e::read_png(r.shot("main.png")).count(240, 180, 400, 300, e2e::BLUE), 161 * 121);
+}
+
 // On Hercules (640x400) the grid and the panel are centred by the same formulas, 40 rows higher.
 TEST(SearchE2E, ReadingListAndPanelOnHercules) {
     const RunResult r = run_fresh("reading.keys", "hercules");
