@@ -131,6 +131,8 @@ TEST_F(Tesselo, Messages) {
         {{"in.txt", "out.dat", "x"}, "Usage : tesselo <source> <dest>\n"},
         {{"missing.txt", "out.dat"}, "File Open Error!\n"},
         {{"in.txt", "missing/out.dat"}, "File Open Error!\n"},
+        // A folder opens for reading, but it is no text to convert.
+        {{".", "out.dat"}, "File Open Error!\n"},
     };
     for (const Case& c : cases) {
         const RunResult r = run_tool("tesselo", c.args, dir);

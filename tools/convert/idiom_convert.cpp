@@ -1,6 +1,8 @@
 // Converting an idiom text into an idiom dictionary file.
 #include "tools/convert/idiom_convert.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -58,11 +60,18 @@ private:
     bool at_end_ = false;
 };
 
+// A folder opens for reading but yields no text; taken as a text, it would replace the
+// destination with an empty dictionary.
+bool is_folder(std::FILE* f) {
+    struct stat st {};
+    return ::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 int convert_text_to_idioms(const char* source_name, const char* dest_name) {
     File source(std::fopen(source_name, "r"));
-    if (!source) {
+    if (!source || is_folder(source.get())) {
         say(MSG_FILE_OPEN);
         return 1;
     }
