@@ -133,6 +133,42 @@ TEST_P(BiorhythmDrawing, DashPatternsAndGeometry) {
     EXPECT_EQ(g.height, GetParam() == platform::Adapter::vga ? 240 : 160);
 }
 
+TEST(BiorhythmChart, EachCurveCrossesTheCentreUpwardWhereItsCycleStarts) {
+    screen_test::start_screen(platform::Adapter::vga);
+    screen::set_colors(15, 1);
+    const ChartGeometry g = chart_geometry();
+    const int centre = g.height / 2 + 50;
+    // Rows of the curve's colour in columns from x1 to x2.
+    const auto rows_of = [&](int colour, int x1, int x2) {
+        std::vector<int> rows;
+        for (int x = x1; x <= x2; ++x)
+            for (int y = 50; y < g.height + 50; ++y)
+                if (screen_test::pixel(x, y) == colour) rows.push_back(y);
+        return rows;
+    };
+    struct Row {
+        int32_t n;
+        std::array<int, 3> start;  // x of each cycle's upward zero crossing, from the left edge
+    };
+    // Day 0: every cycle starts at the target column. Day 30: physical phase 7 (its cycle
+    // started 7 days before the target, at the left edge), emotional 2, intellectual 30 (its
+    // next cycle starts 3 days after the target).
+    const std::vector<Row> rows = {{0, {210, 210, 210}}, {30, {0, 150, 300}}};
+    for (const Row& r : rows) {
+        draw_biorhythm_chart(r.n, d(2000, 6, 15));
+        for (size_t i = 0; i < CYCLES.size(); ++i) {
+            const int zero = g.left + r.start[i];
+            const std::vector<int> after = rows_of(CYCLES[i].curve_colour, zero + 3, zero + 20);
+            ASSERT_FALSE(after.empty()) << r.n << " " << i;
+            for (int y : after) EXPECT_LT(y, centre) << r.n << " cycle " << i << " rises after its start";
+            if (r.start[i] == 0) continue;
+            const std::vector<int> before = rows_of(CYCLES[i].curve_colour, zero - 20, zero - 3);
+            ASSERT_FALSE(before.empty()) << r.n << " " << i;
+            for (int y : before) EXPECT_GT(y, centre) << r.n << " cycle " << i << " is below before its start";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, BiorhythmDrawing,
                          ::testing::Values(platform::Adapter::vga, platform::Adapter::hercules),
                          screen_test::adapter_param_name);
