@@ -38,7 +38,15 @@ struct EmsState {
     std::array<Handle, EMS_MAX_HANDLES> handles{};
     FrameMap map{};
     std::array<uint8_t, EMS_FRAME_SIZE> frame{};
+    std::array<uint8_t, 8> vector_segment_name{};
+    uint8_t version = EMS_VERSION;
 };
+
+void set_name(EmsState& s, const char* name) {
+    s.vector_segment_name.fill(0);
+    for (size_t i = 0; i < s.vector_segment_name.size() && name[i] != '\0'; ++i)
+        s.vector_segment_name[i] = static_cast<uint8_t>(name[i]);
+}
 
 void rebuild(EmsState& s) {
     s = EmsState{};
@@ -47,6 +55,7 @@ void rebuild(EmsState& s) {
     s.free_pages = s.total_pages;
     s.handles[0].open = true;  // the operating system's handle, always open, no pages
     s.frame.fill(EMPTY_BUS);
+    if (s.present) set_name(s, "EMMXXXX0");
 }
 
 EmsState& state() {
@@ -96,7 +105,7 @@ bool valid_handle(const EmsState& s, uint16_t handle) { return handle < EMS_MAX_
 
 }  // namespace
 
-bool emm_installed() { return state().present; }
+const uint8_t* emm_vector_segment_name() { return state().vector_segment_name.data(); }
 
 uint8_t emm_page_frame_segment(uint16_t& segment) {
     if (!state().present) return EMS_SOFTWARE_MALFUNCTION;
@@ -162,7 +171,7 @@ uint8_t emm_release(uint16_t handle) {
 
 uint8_t emm_version(uint8_t& bcd_version) {
     if (!state().present) return EMS_SOFTWARE_MALFUNCTION;
-    bcd_version = EMS_VERSION;
+    bcd_version = state().version;
     return EMS_OK;
 }
 
@@ -212,5 +221,9 @@ uint8_t emm_handle_pages(uint16_t handle, uint16_t& pages) {
 uint8_t* emm_frame() { return state().frame.data(); }
 
 void ems_reset() { rebuild(state()); }
+
+void emm_set_vector_segment_name(const char* name) { set_name(state(), name); }
+
+void emm_set_version(uint8_t bcd_version) { state().version = bcd_version; }
 
 }  // namespace platform

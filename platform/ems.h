@@ -35,7 +35,9 @@ constexpr uint8_t EMS_NOT_SAVED = 0x8E;
 
 // Each call below is one manager function: it returns the manager's status byte and fills
 // the outputs only on success. Without a manager every call answers EMS_SOFTWARE_MALFUNCTION.
-bool emm_installed();                       // the device name check of the presence test
+// The eight bytes at offset 10 of the segment the INT 67h vector points into: the name field
+// of the manager's device header ("EMMXXXX0") when a manager is loaded, zeros when not.
+const uint8_t* emm_vector_segment_name();
 uint8_t emm_page_frame_segment(uint16_t& segment);
 uint8_t emm_page_counts(uint16_t& total, uint16_t& free_pages);
 uint8_t emm_allocate(uint16_t pages, uint16_t& handle);
@@ -55,5 +57,9 @@ uint8_t* emm_frame();
 
 // Rebuilds the manager from the current options (tests).
 void ems_reset();
+// For tests of the presence test and the version answer: another driver's name under the
+// vector (up to eight bytes, the rest zero), another BCD version.
+void emm_set_vector_segment_name(const char* name);
+void emm_set_version(uint8_t bcd_version);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The expanded-memory layer over the platform's manager calls.
 #include "screen/ems.h"
 
+#include <string_view>
+
 #include "platform/ems.h"
 
 namespace screen {
@@ -26,7 +28,15 @@ uint16_t handle_arg(int handle) { return static_cast<uint16_t>(handle); }
 
 uint16_t ems_status() { return state().status; }
 
-int ems_present() { return platform::emm_installed() ? 1 : 0; }
+// The presence test calls no manager function, so it is safe without one: it compares the
+// name field under the INT 67h vector with the manager's device name, seven bytes.
+int ems_present() {
+    constexpr std::string_view manager_name = "EMMXXXX";
+    const uint8_t* name = platform::emm_vector_segment_name();
+    for (size_t i = 0; i < manager_name.size(); ++i)
+        if (name[i] != static_cast<uint8_t>(manager_name[i])) return 0;
+    return 1;
+}
 
 uint16_t ems_page_frame() {
     uint16_t segment = 0;

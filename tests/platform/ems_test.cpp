@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/options.h"
 
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(Ems, AbsentManagerAnswersNothing) {
     start(false, 64);
-    EXPECT_FALSE(emm_installed());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(emm_vector_segment_name()), 8), std::string(8, '\0'));
     uint16_t a = 7, b = 7;
     uint8_t v = 7;
     EXPECT_NE(emm_page_frame_segment(a), EMS_OK);
@@ -47,7 +48,7 @@ TEST_F(Ems, AbsentManagerAnswersNothing) {
 }
 
 TEST_F(Ems, PresentManagerReportsItself) {
-    EXPECT_TRUE(emm_installed());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(emm_vector_segment_name()), 8), "EMMXXXX0");
     uint16_t segment = 0, total = 0, free_pages = 0, handles = 0;
     uint8_t version = 0;
     EXPECT_EQ(emm_page_frame_segment(segment), EMS_OK);

@@ -53,6 +53,20 @@ TEST(Ems, ErrorsGiveTheErrorValueAndKeepTheStatus) {
     EXPECT_EQ(ems_frame_pointer(4), nullptr);
 }
 
+// Another driver under the vector is no manager, whichever of the seven bytes differs; the
+// eighth is not compared. The version comes from its BCD byte.
+TEST(Ems, ThePresenceTestComparesSevenBytesOfTheName) {
+    start_ems(true);
+    for (const char* name : {"XMMXXXX0", "EMMXXXY0", "EMMXX", "emmxxxx0"}) {
+        platform::emm_set_vector_segment_name(name);
+        EXPECT_EQ(ems_present(), 0) << name;
+    }
+    platform::emm_set_vector_segment_name("EMMXXXX9");
+    EXPECT_EQ(ems_present(), 1);
+    platform::emm_set_version(0x32);
+    EXPECT_EQ(ems_version(), 32);
+}
+
 TEST(Ems, WithoutAManagerNothingIsPresent) {
     start_ems(false);
     EXPECT_EQ(ems_present(), 0);
