@@ -2,6 +2,7 @@
 #include "idiom/idiom_commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -227,9 +228,17 @@ void idiom_register(const char* file_name) {
         return;
     }
     if (!idiom_file_is_open()) {
-        std::FILE* probe = std::fopen(make_data_path(file_name).c_str(), "rb");
+        const std::string path = make_data_path(file_name);
+        std::FILE* probe = std::fopen(path.c_str(), "rb");
+        const int open_error = probe == nullptr ? errno : 0;
         if (probe == nullptr) {
-            if (!idiom_create(file_name)) return;
+            // Only a missing file is made anew: creating empties the file, so one that is there
+            // but cannot be read goes to the open, which reports it, instead of being lost.
+            if (open_error != ENOENT) {
+                if (!idiom_open(file_name)) return;
+            } else if (!idiom_create(file_name)) {
+                return;
+            }
         } else {
             std::fclose(probe);
             if (!idiom_open(file_name)) return;

@@ -1,6 +1,9 @@
 // Alt-I and Alt-R end to end: the real program, headless, on key scripts of tests/e2e/idiom/,
 // in a copy of the program directory; trace lines, shots and the idiom file left behind.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -11,12 +14,14 @@ namespace {
 
 using e2e::RunResult;
 using idiom_e2e::ProgramCopy;
+namespace fs = std::filesystem;
 
 const std::string kPanelTitle = " 한자 숙어 뜻 ";
 const std::string kNotFound = " 찾는 숙어가 없습니다. ";
 const std::string kNoRoom = " 더이상 추가할 수 없습니다. ";
 const std::string kExitQuestion = " 끝내시겠습니까? ";
 const std::string kPrompt = "숙어의 한자음은?";
+const std::string kCannotOpen = " 숙어사전을 열 수 없습니다. ";
 
 std::string test_name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
@@ -127,6 +132,47 @@ TEST(IdiomRegisterE2E, FullDictionaryIsRefusedBeforeTheForm) {
         EXPECT_LT(r.find(kPanelTitle), 0) << records;
         EXPECT_EQ(e2e::read_file(copy.idiom_file()), bytes) << records;
     }
+}
+
+// Alt-R on a dictionary that is there but may not be read: it is reported, not made anew (which
+// would empty it). Root reads every file, so then the program runs as the unprivileged user, over
+// copies of the files it writes that it owns.
+TEST(IdiomRegisterE2E, AnUnreadableDictionaryIsReportedNotEmptied) {
+    const ProgramCopy copy = idiom_e2e::make_program_copy(test_name());
+    const std::string bytes = e2e::read_file(copy.idiom_file());
+    const fs::path dir = copy.root / "run";
+    fs::create_directories(dir);
+    fs::permissions(copy.idiom_file(), fs::perms::owner_write);
+    const passwd* nobody = ::getpwnam("nobody");
+    const bool as_root = ::geteuid() == 0;
+    if (as_root) {
+        if (nobody == nullptr) GTEST_SKIP() << "no unprivileged user to run as";
+        // The program itself is a hard link to the build's: its owner is left alone.
+        for (const fs::path& p : {copy.root, copy.program_dir(), dir, copy.idiom_file(),
+                                  copy.program_dir() / "hmean.dat", copy.program_dir() / "hanja.tbl"})
+            ASSERT_EQ(::chown(p.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << p;
+    }
+    const std::string command = "'" + (copy.program_dir() / "hanjadic").string() +
+                                "' --headless --ems=off --keys='" + e2e::script_path("idiom/unreadable.keys").string() +
+                                "' --trace=trace.txt >out.txt 2>err.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (as_root && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) ::_exit(126);
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int raw = 0;
+    ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.trace = e2e::read_trace(dir / "trace.txt");
+    fs::permissions(copy.idiom_file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(r.status, 0) << e2e::read_file(dir / "err.txt");
+    EXPECT_GE(r.find(kCannotOpen), 0);
+    EXPECT_LT(r.find(kPanelTitle), 0);
+    const std::string after = e2e::read_file(copy.idiom_file());
+    EXPECT_TRUE(after == bytes) << "the file holds " << after.size() << " bytes of " << bytes.size();
 }
 
 }  // namespace
