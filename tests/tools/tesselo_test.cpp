@@ -133,14 +133,17 @@ TEST_F(Tesselo, Messages) {
         {{"in.txt", "missing/out.dat"}, "File Open Error!\n"},
         // A folder opens for reading, but it is no text to convert.
         {{".", "out.dat"}, "File Open Error!\n"},
+        // The text itself as the destination would be emptied before it is read.
+        {{"in.txt", "./in.txt"}, "File Open Error!\n"},
     };
     for (const Case& c : cases) {
         const RunResult r = run_tool("tesselo", c.args, dir);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
     }
-    // Nothing is made when the source cannot be read.
+    // Nothing is made when the source cannot be read, and the text is left as it was.
     EXPECT_FALSE(fs::exists(dir / "out.dat"));
+    EXPECT_EQ(read_file(dir / "in.txt"), "a,b,c\n");
 }
 
 TEST_F(Tesselo, WarnsWhenMoreThanAThousandAreWritten) {

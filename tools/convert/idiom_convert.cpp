@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,12 @@ bool is_folder(std::FILE* f) {
 int convert_text_to_idioms(const char* source_name, const char* dest_name) {
     File source(std::fopen(source_name, "r"));
     if (!source || is_folder(source.get())) {
+        say(MSG_FILE_OPEN);
+        return 1;
+    }
+    // Creating the destination empties it: when it is the source itself, the text would be lost.
+    std::error_code ec;
+    if (std::filesystem::equivalent(source_name, dest_name, ec)) {
         say(MSG_FILE_OPEN);
         return 1;
     }
