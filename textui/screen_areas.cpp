@@ -81,7 +81,12 @@ void window_restore(int column, int y) { restore_screen_area(column, y); }
 
 uint16_t save_screen_area(int column, int y, int width, int height) {
     AreaStack& s = stack();
-    if (s.depth == AREA_STACK_LEVELS || width < 0 || height < 0) return refuse(s);
+    // At nine levels nothing is stored; the answer is the start of the ninth level.
+    if (s.depth == AREA_STACK_LEVELS) {
+        refuse(s);
+        return s.end_offsets[AREA_STACK_LEVELS - 1];
+    }
+    if (width < 0 || height < 0) return refuse(s);
     const auto d = static_cast<size_t>(s.depth);
     const uint16_t start = s.end_offsets[d];
     const uint32_t end = uint32_t{start} + 4 + static_cast<uint32_t>(width) * static_cast<uint32_t>(height);

@@ -13,7 +13,8 @@ constexpr int AREA_MEMORY_LEVELS = 4;
 constexpr int AREA_MAX_BANDS = 12;
 
 // Pushes a copy of the rectangle (width in columns, height in pixel rows). The level's start
-// offset in the off-screen area, 0 for a main-memory level, AREA_NOT_SAVED when refused; a
+// offset in the off-screen area, 0 for a main-memory level, AREA_NOT_SAVED when it does not
+// fit; at nine levels nothing is stored and the result is the start of the ninth level. A
 // refused save still takes part in the pairing, so its restore changes nothing.
 uint16_t save_screen_area(int column, int y, int width, int height);
 // Pops the newest save and puts its image back at (column, y). The new top offset, 0 after a

@@ -127,9 +127,10 @@ TEST(ScreenAreasVga, AFifthMainMemoryLevelIsRefusedAndItsRestorePopsNothing) {
 TEST_P(ScreenAreas, NineLevelsAtMostAndTheTenthPairsWithItsRestore) {
     paint_background();
     const platform::VideoMemory& before = snapshot();
-    for (int i = 0; i < AREA_STACK_LEVELS; ++i) EXPECT_NE(save_screen_area(i, 8 * i, 10, 10), AREA_NOT_SAVED) << i;
-    EXPECT_EQ(save_screen_area(0, 0, 80, 100), AREA_NOT_SAVED);
-    EXPECT_EQ(save_screen_area(0, 0, 1, 1), AREA_NOT_SAVED);
+    for (int i = 0; i < AREA_STACK_LEVELS; ++i) EXPECT_EQ(save_screen_area(i, 8 * i, 10, 10), i * 104) << i;
+    // A save at nine levels stores nothing and answers with the start of the ninth level.
+    EXPECT_EQ(save_screen_area(0, 0, 80, 100), 8 * 104);
+    EXPECT_EQ(save_screen_area(0, 0, 1, 1), 8 * 104);
     EXPECT_EQ(area_stack_info().depth, 9);
     scribble(2);
     EXPECT_EQ(restore_screen_area(0, 0), AREA_NOT_SAVED);
