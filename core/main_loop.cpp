@@ -6,6 +6,7 @@
 #include "core/commands.h"
 #include "core/main_screen.h"
 #include "core/menus.h"
+#include "platform/options.h"
 #include "platform/process.h"
 #include "screen/colors.h"
 #include "screen/windows.h"
@@ -23,18 +24,19 @@ constexpr uint16_t KEY_F3 = 0x3D00;
 constexpr uint16_t KEY_SHIFT_SPACE = 0x3920;
 constexpr uint16_t KEY_ALT_3 = 0x7A00;
 constexpr uint16_t SHIFT_KEYS = 0x03;  // right or left Shift
-// Ends a run whose commands left screen areas or windows open: distinct from the program's own
-// 0 and 1 and the platform's 2 and 64, so headless runs fail loudly at the first leak.
+// Ends a headless run whose commands left screen areas or windows open: distinct from the
+// program's own 0 and 1 and the platform's 2 and 64, so scripted runs fail loudly at the first leak.
 constexpr int EXIT_DEPTH_LEAK = 3;
 
 // Every command closes what it opened, so the main loop always waits with both stacks empty;
 // a leak would make later restores paint stale images and finally exhaust the nine levels.
+// Someone working in the window keeps the program: the leak is reported and the run goes on.
 void check_depths() {
     const int areas = textui::area_stack_info().depth;
     const int windows = screen::window_depth();
     if (areas == 0 && windows == 0) return;
     std::fprintf(stderr, "main loop: screen area depth %d, window depth %d\n", areas, windows);
-    platform::exit_program(EXIT_DEPTH_LEAK);
+    if (platform::options().headless) platform::exit_program(EXIT_DEPTH_LEAK);
 }
 
 // The keyboard mode can be switched on the main screen too, so the user sees and sets the
