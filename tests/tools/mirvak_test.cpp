@@ -1,7 +1,9 @@
 // mirvak, run as a program: merging, ordering and de-duplicating by reading, the 1000-record
 // table, every message, and the destination kept whole whenever the merge cannot finish.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -170,6 +172,9 @@ TEST_F(Mirvak, MessagesLeaveTheDestinationAsItWas) {
         {{"short.dat", "dst.dat"}, "Invalid File Format\n"},
         {{"good.dat", "nomark.dat"}, "Invalid File Format\n"},
         {{"good.dat", "short.dat"}, "Invalid File Format\n"},
+        // A folder opens for reading here, but it is no file to read or rewrite.
+        {{".", "dst.dat"}, "File open error!\n"},
+        {{"good.dat", "."}, "File open error!\n"},
     };
     for (const Case& c : cases) {
         const RunResult r = run_tool("mirvak", c.args, dir);
@@ -199,6 +204,43 @@ TEST_F(Mirvak, AFailedWriteKeepsTheOldDestination) {
         }
         EXPECT_EQ(read_file(dir / "dst.dat"), dest);
     }
+}
+
+// A destination that may not be written is reported and kept, although the folder would let a
+// new file take its place. Root writes every file, so then mirvak runs as the user nobody in a
+// folder of nobody's.
+TEST_F(Mirvak, AWriteProtectedDestinationIsReportedNotReplaced) {
+    const std::string dest = idiom_file({record_bytes("b")});
+    write_file(dir / "src.dat", idiom_file({record_bytes("a")}));
+    write_file(dir / "dst.dat", dest);
+    fs::permissions(dir / "dst.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) GTEST_SKIP() << "no unprivileged user to run as";
+        ASSERT_EQ(::chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    const RunResult r = merge("src.dat", "dst.dat", RunLimits{.unprivileged = true});
+    if (r.status == NOT_STARTED) GTEST_SKIP() << "the unprivileged user cannot reach the build";
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "File open error!\n");
+    EXPECT_EQ(read_file(dir / "dst.dat"), dest);
+    EXPECT_EQ(files(), (std::vector<std::string>{"dst.dat", "src.dat"}));
+}
+
+// Root merging into another user's dictionary leaves it that user's, so the user can still
+// write it.
+TEST_F(Mirvak, TheRewrittenDestinationKeepsItsOwner) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "only root can give a file away";
+    write_file(dir / "src.dat", idiom_file({record_bytes("a")}));
+    write_file(dir / "dst.dat", idiom_file({record_bytes("b")}));
+    ASSERT_EQ(::chown((dir / "dst.dat").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    EXPECT_EQ(merge("src.dat", "dst.dat").out, "");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "dst.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody->pw_uid);
+    EXPECT_EQ(st.st_gid, nobody->pw_gid);
+    EXPECT_EQ(read_file(dir / "dst.dat"), idiom_file({record_bytes("a"), record_bytes("b")}));
 }
 
 TEST_F(Mirvak, ADestinationThatIsALinkStaysALink) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,12 +32,18 @@ struct RunResult {
 struct RunLimits {
     long file_size = -1;       // bytes any file of the program may grow to; -1 no limit
     bool die_at_limit = false;  // killed by the signal of the limit (else the write fails)
+    bool unprivileged = false;  // run as root, the program runs as the user nobody instead
 };
+
+// The exit status of a run whose program could not be started.
+constexpr int NOT_STARTED = 127;
 
 // Runs a program of the program directory with the arguments, in the folder cwd.
 inline RunResult run_tool(const std::string& program, const std::vector<std::string>& args, const fs::path& cwd,
                           RunLimits limits = {}) {
     const std::string path = std::string(HJ_PROGRAM_DIR) + "/" + program;
+    const passwd* nobody = limits.unprivileged && ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (limits.unprivileged && ::geteuid() == 0 && nobody == nullptr) return {NOT_STARTED, 0, ""};
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return {};
     const pid_t pid = ::fork();
@@ -44,7 +51,8 @@ inline RunResult run_tool(const std::string& program, const std::vector<std::str
         ::dup2(pipe_fds[1], 1);
         ::close(pipe_fds[0]);
         ::close(pipe_fds[1]);
-        if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+        if (nobody && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) ::_exit(NOT_STARTED);
+        if (::chdir(cwd.c_str()) != 0) ::_exit(NOT_STARTED);
         if (limits.file_size >= 0) {
             const rlimit limit{static_cast<rlim_t>(limits.file_size), static_cast<rlim_t>(limits.file_size)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -54,7 +62,7 @@ inline RunResult run_tool(const std::string& program, const std::vector<std::str
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(path.c_str(), argv.data());
-        ::_exit(127);
+        ::_exit(NOT_STARTED);
     }
     ::close(pipe_fds[1]);
     RunResult r;

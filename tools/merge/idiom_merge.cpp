@@ -1,6 +1,7 @@
 // Merging idiom files: the sorted record table and the safe rewrite of the destination.
 #include "tools/merge/idiom_merge.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,12 @@ bool read_header(std::FILE* f, idiom::IdiomHeader& header) {
     return std::fread(header.data(), 1, header.size(), f) == header.size() && idiom::idiom_header_valid(header.data());
 }
 
+// A folder opens for reading on this system but is no idiom file: it cannot be opened as one.
+bool is_folder(std::FILE* f) {
+    struct stat st {};
+    return ::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // A record counts only when all its bytes could be read.
 bool read_record(std::FILE* f, IdiomRecord& record) { return std::fread(&record, 1, sizeof record, f) == sizeof record; }
 
@@ -54,6 +61,14 @@ bool write_destination(const char* dest, idiom::IdiomHeader& header, const Recor
     // Beside the real file when dest is a symbolic link, so the link stays a link.
     fs::path target = fs::canonical(dest, ec);
     if (ec) target = dest;
+    // The rename would replace even a destination that may not be written: open it for writing
+    // first (without emptying it), as writing it in place would.
+    const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) {
+        say(MSG_FILE_OPEN);
+        return false;
+    }
+    ::close(probe);
     std::string temp = target.string() + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -61,7 +76,12 @@ bool write_destination(const char* dest, idiom::IdiomHeader& header, const Recor
         return false;
     }
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (::stat(target.c_str(), &st) == 0) {
+        // The new file keeps the old one's owner where that is allowed (else it stays the
+        // caller's), and its permissions.
+        [[maybe_unused]] const bool same_owner = ::fchown(fd, st.st_uid, st.st_gid) == 0;
+        ::fchmod(fd, st.st_mode & 07777);
+    }
     std::FILE* out = ::fdopen(fd, "wb");
     if (!out) {
         ::close(fd);
@@ -127,7 +147,7 @@ int find_reading(const RecordTable& table, const IdiomRecord& record, int count)
 int merge_idiom_files(const char* source_name, const char* dest_name) {
     File source(std::fopen(source_name, "rb"));
     File dest(std::fopen(dest_name, "rb"));
-    if (!source || !dest) {
+    if (!source || !dest || is_folder(source.get()) || is_folder(dest.get())) {
         say(MSG_FILE_OPEN);
         return 1;
     }
