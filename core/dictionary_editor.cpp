@@ -3,10 +3,13 @@
 // through the list, open an entry and leave with the offer to rebuild the index.
 #include "core/dictionary_editor.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/commands.h"
 #include "core/dict/hanja_tables.h"
@@ -69,13 +72,42 @@ int row_y(int page_row) { return FIRST_ROW_Y + ROW_HEIGHT * page_row; }
 
 void draw_radical(int x, int y, int radical) { draw_radical_glyph(x, y, radical, screen::color_attr()); }
 
+// Appends to a row text, cutting it at the end of the buffer as snprintf would.
+struct RowText {
+    char* out;
+    size_t size;
+    size_t length = 0;
+    void add(std::string_view t) {
+        const size_t n = std::min(t.size(), size - 1 - length);
+        std::memcpy(out + length, t.data(), n);
+        length += n;
+    }
+    // A number right-aligned in two places, like "%2d".
+    void add_number(int v) {
+        char digits[16];
+        const auto r = std::to_chars(digits, digits + sizeof digits, v);
+        const auto n = static_cast<size_t>(r.ptr - digits);
+        if (n < 2) add(" ");
+        add(std::string_view(digits, n));
+    }
+};
+
 // "%s(%s)        %2d   %2d   %s %s": Hanja, reading, strokes, total strokes, both meanings.
+// Put together by hand: a page draws 24 of these at a time.
 void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui::PRINT_BUFFER_SIZE]) {
-    const std::string_view m1 = dict::record_meaning1_text(record);
-    const std::string_view m2 = dict::record_meaning2_text(record);
-    std::snprintf(out, sizeof out, "%s(%s)        %2d   %2d   %.*s %.*s", dict::hanja_code_of(index), dict::reading_of(index),
-                  dict::record_strokes(record), dict::record_total_strokes(record), static_cast<int>(m1.size()),
-                  m1.data(), static_cast<int>(m2.size()), m2.data());
+    RowText row{out, sizeof out};
+    row.add(dict::hanja_code_of(index));
+    row.add("(");
+    row.add(dict::reading_of(index));
+    row.add(")        ");
+    row.add_number(dict::record_strokes(record));
+    row.add("   ");
+    row.add_number(dict::record_total_strokes(record));
+    row.add("   ");
+    row.add(dict::record_meaning1_text(record));
+    row.add(" ");
+    row.add(dict::record_meaning2_text(record));
+    out[row.length] = 0;
 }
 
 void open_entry(int index) {

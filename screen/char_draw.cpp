@@ -20,11 +20,26 @@ void no_blit_at(int, int, const uint8_t*) {}
 
 constexpr GlyphBlitters empty_blitters{no_blit, no_blit, no_blit_half, no_blit_at, no_blit_at};
 
+// Opaque VGA cells of one string, gathered row by row while a cell run is open: the glyph
+// bits of the columns first..last at pixel rows y + r0 .. y + r1 - 1, all in one colour.
+// Written to the planes a row at a time when the run closes, so each plane byte is stored
+// once in a row-wise sweep instead of 64 scattered stores per cell.
+constexpr int RUN_COLUMNS = 128;
+struct CellRun {
+    int depth = 0;  // open runs, nested
+    bool empty = true;
+    int y = 0, r0 = 0, r1 = 0;
+    int first = 0, last = 0;
+    ColorAttr colour{};
+    std::array<std::array<uint8_t, RUN_COLUMNS>, 16> bits{};
+};
+
 struct CharDrawState {
     TextPosition position;
     uint8_t effects = 0;
     uint8_t saved_effects = 0;
     GlyphBlitters blitters = empty_blitters;
+    CellRun run;
 };
 
 CharDrawState& state() {
@@ -35,18 +50,107 @@ CharDrawState& state() {
 constexpr std::array<uint8_t, 16> nibble_double{0x00, 0x03, 0x0C, 0x0F, 0x30, 0x33, 0x3C, 0x3F,
                                                 0xC0, 0xC3, 0xCC, 0xCF, 0xF0, 0xF3, 0xFC, 0xFF};
 
+// Sixteen plane bytes at a time; unaligned loads and stores go through memcpy.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// Writes the gathered cells of the run to the four planes and empties it. Each plane byte is
+// (bits & keep) ^ flip: ink and paper of a plane decide whether it is 0x00, 0xFF, the glyph
+// bits or their complement.
+void flush_cell_run() {
+    CellRun& run = state().run;
+    if (run.empty) return;
+    run.empty = true;
+    const int fg = foreground_of(run.colour), bg = background_of(run.colour);
+    std::array<uint8_t, 4> keep{}, flip{};
+    for (size_t p = 0; p < 4; ++p) {
+        const bool ink = (fg >> p) & 1, paper = (bg >> p) & 1;
+        keep[p] = ink != paper ? 0xFF : 0x00;
+        flip[p] = paper ? 0xFF : 0x00;
+    }
+    auto& planes = platform::video_memory().vga_planes;
+    const int line = screen_info().bytes_per_line;
+    const int count = run.last - run.first + 1;
+    for (int r = run.r0; r < run.r1; ++r) {
+        const uint8_t* bits = run.bits[static_cast<size_t>(r)].data() + run.first;
+        const auto start = static_cast<size_t>((run.y + r) * line + run.first);
+        if (count < 16) {
+            for (int i = 0; i < count; ++i)
+                for (size_t p = 0; p < 4; ++p)
+                    planes[p][start + static_cast<size_t>(i)] = static_cast<uint8_t>((bits[i] & keep[p]) ^ flip[p]);
+            continue;
+        }
+        // The last block ends at the last byte, overlapping the one before: the same bytes
+        // are written twice with the same values.
+        for (int i = 0;; i += 16) {
+            if (i > count - 16) i = count - 16;
+            Bytes16 v;
+            std::memcpy(&v, bits + i, 16);
+            for (size_t p = 0; p < 4; ++p) {
+                const Bytes16 out = (v & keep[p]) ^ flip[p];
+                std::memcpy(planes[p].data() + start + static_cast<size_t>(i), &out, 16);
+            }
+            if (i == count - 16) break;
+        }
+    }
+}
+
+// Makes the open run take count byte columns from column at pixel row y (rows r0..r1 on the
+// screen); false when they cannot join it (then they are drawn directly).
+[[gnu::always_inline]] inline bool join_cell_run(int column, int count, int y, int r0, int r1) {
+    CellRun& run = state().run;
+    if (run.depth == 0 || column + count > RUN_COLUMNS) return false;
+    const ColorAttr a = color_attr();
+    // A run holds one colour and one row of adjoining cells, each drawn over the ones before.
+    if (!run.empty && (y != run.y || a != run.colour || column < run.first || column > run.last + 1)) flush_cell_run();
+    if (run.empty) {
+        run.empty = false;
+        run.y = y;
+        run.r0 = r0;
+        run.r1 = r1;
+        run.first = column;
+        run.last = column;
+        run.colour = a;
+    }
+    if (column + count - 1 > run.last) run.last = column + count - 1;
+    return true;
+}
+
+// Gathers Width byte columns of a cell into the open run; false when the cell cannot join it.
+template <int Width>
+bool gather_cells(int column, int y, int r0, int r1, const uint8_t* rows, int stride) {
+    if (!join_cell_run(column, Width, y, r0, r1)) return false;
+    CellRun& run = state().run;
+    const auto c = static_cast<size_t>(column);
+    if (r0 == 0 && r1 == 16) {
+        for (size_t r = 0; r < 16; ++r)
+            for (size_t b = 0; b < Width; ++b) run.bits[r][c + b] = rows[r * static_cast<size_t>(stride) + b];
+    } else {
+        for (int r = r0; r < r1; ++r)
+            for (int b = 0; b < Width; ++b) run.bits[static_cast<size_t>(r)][c + static_cast<size_t>(b)] = rows[r * stride + b];
+    }
+    return true;
+}
+
 // Width (1 or 2) neighbouring byte columns of a glyph (16 rows, `stride` bytes apart in the
 // glyph) at screen column `column` from pixel row y, opaque: ink takes the foreground, the
 // rest the background. Every plane byte is decided by the two colours alone, so it is written
 // without reading it; a 16-dot glyph is drawn in one pass over its rows.
+// In an open cell run the cell is gathered instead.
 template <int Width>
 void vga_cells(int column, int y, const uint8_t* rows, int stride) {
-    if (Width == 2 && !(fb::column_on_screen(column) && fb::column_on_screen(column + 1))) {
+    const ScreenInfo& s = screen_info();
+    const bool on_screen = column >= 0 && column < s.bytes_per_line;
+    if (Width == 2 && !(on_screen && column + 1 < s.bytes_per_line)) {
         vga_cells<1>(column, y, rows, stride);
         vga_cells<1>(column + 1, y, rows + 1, stride);
         return;
     }
-    if (!fb::column_on_screen(column)) return;
+    if (!on_screen) return;
+    // The rows of the cell that lie on the screen.
+    const int r0 = y < 0 ? -y : 0;
+    const int r1 = s.screen_height - y < 16 ? s.screen_height - y : 16;
+    if (r0 >= r1) return;
+    if (gather_cells<Width>(column, y, r0, r1, rows, stride)) return;
     const ColorAttr a = color_attr();
     const int fg = foreground_of(a), bg = background_of(a);
     std::array<uint8_t, 4> ink{}, paper{};
@@ -55,11 +159,6 @@ void vga_cells(int column, int y, const uint8_t* rows, int stride) {
         paper[static_cast<size_t>(p)] = (bg >> p) & 1 ? 0xFF : 0x00;
     }
     auto& planes = platform::video_memory().vga_planes;
-    const ScreenInfo& s = screen_info();
-    // The rows of the cell that lie on the screen.
-    const int r0 = y < 0 ? -y : 0;
-    const int r1 = s.screen_height - y < 16 ? s.screen_height - y : 16;
-    if (r0 >= r1) return;
     const int line = s.bytes_per_line;
     const auto start = static_cast<size_t>((y + r0) * line + column);
     uint8_t* p0 = planes[0].data() + start;
@@ -127,8 +226,14 @@ void vga_blit_half_cell(int part) {
 }
 
 // Transparent pixel blitters: ink takes the foreground (VGA) or is ORed in (Hercules).
-void vga_blit16_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 16, 16, glyph, static_cast<uint16_t>(foreground_of(color_attr()))); }
-void vga_blit8_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 8, 16, glyph, static_cast<uint16_t>(foreground_of(color_attr()))); }
+void vga_blit16_at(int x, int y, const uint8_t* glyph) {
+    flush_cell_run();
+    put_bitmap(x, y, 16, 16, glyph, static_cast<uint16_t>(foreground_of(color_attr())));
+}
+void vga_blit8_at(int x, int y, const uint8_t* glyph) {
+    flush_cell_run();
+    put_bitmap(x, y, 8, 16, glyph, static_cast<uint16_t>(foreground_of(color_attr())));
+}
 void hercules_blit16_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 16, 16, glyph, BITMAP_OR); }
 void hercules_blit8_at(int x, int y, const uint8_t* glyph) { put_bitmap(x, y, 8, 16, glyph, BITMAP_OR); }
 
@@ -189,6 +294,28 @@ void apply_glyph_effects(int size) {
 }
 
 const GlyphBlitters& glyph_blitters() { return state().blitters; }
+
+void open_cell_run() { ++state().run.depth; }
+
+void close_cell_run() {
+    CellRun& run = state().run;
+    if (run.depth > 0 && --run.depth == 0) flush_cell_run();
+}
+
+void blank_cells(int column, int y, int width) {
+    const ScreenInfo& s = screen_info();
+    const int r0 = y < 0 ? -y : 0;
+    const int r1 = s.screen_height - y < 16 ? s.screen_height - y : 16;
+    const int first = column < 0 ? 0 : column;
+    const int end = column + width < s.bytes_per_line ? column + width : s.bytes_per_line;
+    if (s.display_kind == VIDEO_VGA && r0 < r1 && first < end && join_cell_run(first, end - first, y, r0, r1)) {
+        CellRun& run = state().run;
+        for (int r = r0; r < r1; ++r)
+            std::memset(run.bits[static_cast<size_t>(r)].data() + first, 0, static_cast<size_t>(end - first));
+        return;
+    }
+    fill_byte_box(column, y, width, 16, static_cast<uint16_t>(background_of(color_attr())));
+}
 
 void install_glyph_blitters(VideoKind kind) {
     if (kind == VIDEO_VGA) state().blitters = vga_blitters;

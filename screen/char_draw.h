@@ -43,6 +43,23 @@ struct GlyphBlitters {
 const GlyphBlitters& glyph_blitters();
 void install_glyph_blitters(VideoKind kind);
 
+// While a cell run is open, the VGA cell blitters gather the cells of a string and write them
+// to the planes when the outermost run closes (or another colour, row or blitter needs the
+// planes), a row at a time. The pixels are the same as drawn cell by cell. Hercules draws
+// directly. Whoever opens a run draws only cells and blank cells until it closes it.
+void open_cell_run();
+void close_cell_run();
+// width blank 8x16 cells in the background colour from the column at pixel row y: the same
+// pixels as fill_byte_box with that colour, gathered into an open run on VGA.
+void blank_cells(int column, int y, int width);
+// Opens a cell run for the lifetime of the object.
+struct CellRunScope {
+    CellRunScope() { open_cell_run(); }
+    ~CellRunScope() { close_cell_run(); }
+    CellRunScope(const CellRunScope&) = delete;
+    CellRunScope& operator=(const CellRunScope&) = delete;
+};
+
 constexpr uint8_t BIG_TALL = 0x40;
 constexpr uint8_t BIG_WIDE = 0x80;
 // Enlarges a 16-row glyph of 1 or 2 bytes per row into dest (at most 128 bytes).

@@ -95,6 +95,7 @@ void draw_text_at(int column, int y, const char* text) {
     if (!text) return;
     const uint8_t* t = bytes_of(text);
     const auto& blit = screen::glyph_blitters();
+    const screen::CellRunScope run;
     const size_t i = walk_glyphs(t, [] { return true; }, [&](bool wide) {
         if (wide)
             blit.blit16_at_cell();
@@ -172,6 +173,7 @@ void put_glyph_bytes(int column, int y, const uint8_t* bytes, int n) {
     p.text_y = y;
     if (!bytes) return;
     std::string traced;
+    const screen::CellRunScope run;
     for (int i = 0; i < n && bytes[i] != 0; ++i) {
         load_narrow(bytes[i]);
         screen::glyph_blitters().blit8_at_cell();
@@ -192,6 +194,7 @@ void draw_text_clipped(int column, int y, const char* text, int width) {
     const uint8_t* t = bytes_of(text);
     const auto& blit = screen::glyph_blitters();
     int w = width;
+    const screen::CellRunScope run;
     const size_t i = walk_glyphs(t, [&] { return w > 0; }, [&](bool wide) {
         if (wide) {
             // With one column left only the left half fits.
@@ -257,9 +260,11 @@ void redraw_field_from(int column, int y, const char* text, int index, int width
     }
     // index may point past a trail byte that ended the text.
     const int length = static_cast<int>(std::strlen(text));
+    // The text and the blank rest of the field go to the screen together.
+    const screen::CellRunScope run;
     draw_text_clipped(column, y, index <= length ? text + index : "", width);
     const int end = screen::text_position().text_column;
-    if (end < column + width) screen::fill_byte_box(end, y, column + width - end, 16, background);
+    if (end < column + width) screen::blank_cells(end, y, column + width - end);
 }
 
 void draw_text_at_pixel(int x, int y, const char* text) {
