@@ -94,6 +94,15 @@ void flush_cell_run() {
     }
 }
 
+// The rows r0 <= r < r1 of a 16-row cell at pixel row y that lie on the screen.
+struct CellRows {
+    int r0, r1;
+};
+CellRows cell_rows_on_screen(int y) {
+    const int height = screen_info().screen_height;
+    return {y < 0 ? -y : 0, height - y < 16 ? height - y : 16};
+}
+
 // Makes the open run take count byte columns from column at pixel row y (rows r0..r1 on the
 // screen); false when they cannot join it (then they are drawn directly).
 [[gnu::always_inline]] inline bool join_cell_run(int column, int count, int y, int r0, int r1) {
@@ -120,14 +129,15 @@ template <int Width>
 bool gather_cells(int column, int y, int r0, int r1, const uint8_t* rows, int stride) {
     if (!join_cell_run(column, Width, y, r0, r1)) return false;
     CellRun& run = state().run;
-    const auto c = static_cast<size_t>(column);
-    if (r0 == 0 && r1 == 16) {
-        for (size_t r = 0; r < 16; ++r)
-            for (size_t b = 0; b < Width; ++b) run.bits[r][c + b] = rows[r * static_cast<size_t>(stride) + b];
-    } else {
-        for (int r = r0; r < r1; ++r)
-            for (int b = 0; b < Width; ++b) run.bits[static_cast<size_t>(r)][c + static_cast<size_t>(b)] = rows[r * stride + b];
-    }
+    const auto copy = [&](int from, int to) {
+        for (int r = from; r < to; ++r)
+            for (int b = 0; b < Width; ++b) run.bits[static_cast<size_t>(r)][static_cast<size_t>(column + b)] = rows[r * stride + b];
+    };
+    // A whole cell, the usual case, with constant bounds the compiler unrolls.
+    if (r0 == 0 && r1 == 16)
+        copy(0, 16);
+    else
+        copy(r0, r1);
     return true;
 }
 
@@ -146,9 +156,7 @@ void vga_cells(int column, int y, const uint8_t* rows, int stride) {
         return;
     }
     if (!on_screen) return;
-    // The rows of the cell that lie on the screen.
-    const int r0 = y < 0 ? -y : 0;
-    const int r1 = s.screen_height - y < 16 ? s.screen_height - y : 16;
+    const auto [r0, r1] = cell_rows_on_screen(y);
     if (r0 >= r1) return;
     if (gather_cells<Width>(column, y, r0, r1, rows, stride)) return;
     const ColorAttr a = color_attr();
@@ -304,8 +312,7 @@ void close_cell_run() {
 
 void blank_cells(int column, int y, int width) {
     const ScreenInfo& s = screen_info();
-    const int r0 = y < 0 ? -y : 0;
-    const int r1 = s.screen_height - y < 16 ? s.screen_height - y : 16;
+    const auto [r0, r1] = cell_rows_on_screen(y);
     const int first = column < 0 ? 0 : column;
     const int end = column + width < s.bytes_per_line ? column + width : s.bytes_per_line;
     if (s.display_kind == VIDEO_VGA && r0 < r1 && first < end && join_cell_run(first, end - first, y, r0, r1)) {
