@@ -1,8 +1,6 @@
 // Converting an idiom text into an idiom dictionary file.
 #include "tools/convert/idiom_convert.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include "idiom/idiom_file_format.h"
 #include "tools/convert/idiom_text.h"
+#include "tools/tool_file.h"
 
 namespace convert {
 namespace {
@@ -21,10 +20,8 @@ constexpr const char* MSG_WRITE = "File Write Error!";
 
 void say(const char* line) { std::puts(line); }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using tools::File;
+using tools::is_folder;
 
 // The source text read a block at a time: a line is cut after TEXT_LINE_LIMIT bytes anyway,
 // so the lines split from a window that holds more than that after the current position (or
@@ -61,17 +58,12 @@ private:
     bool at_end_ = false;
 };
 
-// A folder opens for reading but yields no text; taken as a text, it would replace the
-// destination with an empty dictionary.
-bool is_folder(std::FILE* f) {
-    struct stat st {};
-    return ::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 int convert_text_to_idioms(const char* source_name, const char* dest_name) {
     File source(std::fopen(source_name, "r"));
+    // A folder opens for reading but yields no text; taken as a text, it would replace the
+    // destination with an empty dictionary.
     if (!source || is_folder(source.get())) {
         say(MSG_FILE_OPEN);
         return 1;

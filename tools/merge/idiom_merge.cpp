@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/tool_file.h"
+
 namespace merge {
 namespace {
 
@@ -25,19 +27,11 @@ constexpr const char* MSG_WRITE = "File write error!";
 
 void say(const char* line) { std::puts(line); }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using tools::File;
+using tools::is_folder;
 
 bool read_header(std::FILE* f, idiom::IdiomHeader& header) {
     return std::fread(header.data(), 1, header.size(), f) == header.size() && idiom::idiom_header_valid(header.data());
-}
-
-// A folder opens for reading on this system but is no idiom file: it cannot be opened as one.
-bool is_folder(std::FILE* f) {
-    struct stat st {};
-    return ::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A record counts only when all its bytes could be read.
@@ -147,6 +141,7 @@ int find_reading(const RecordTable& table, const IdiomRecord& record, int count)
 int merge_idiom_files(const char* source_name, const char* dest_name) {
     File source(std::fopen(source_name, "rb"));
     File dest(std::fopen(dest_name, "rb"));
+    // A folder is no idiom file: it cannot be opened as one.
     if (!source || !dest || is_folder(source.get()) || is_folder(dest.get())) {
         say(MSG_FILE_OPEN);
         return 1;
