@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hanjadic: unknown option %s\n", cl.error.c_str());
         return platform::EXIT_BAD_OPTION;
     }
+    if (cl.options.version) {
+        std::printf("hanjadic %s\n", HJ_VERSION);
+        return 0;
+    }
     if (cl.options.help) {
         std::fputs("Usage: hanjadic [platform options] [/c [cache size]]\n"
                    "  /c [cache size]            read the Hanja font through a glyph cache of that\n"

@@ -12,6 +12,7 @@
 #include "core/store.h"
 #include "platform/process.h"
 #include "platform/textmode.h"
+#include "textui/desktop.h"
 
 namespace core {
 namespace {
@@ -135,6 +136,7 @@ void run_program(const std::vector<std::string>& args) {
     if (!define_main_menus()) fail("ERROR:Memory Insufficient!!!");
     install_hanja_font(make_data_path("hanja.fnt"), DEFAULT_GLYPH_CACHE);
     start_graphics();
+    textui::install_desktop_input();
     run_main_loop();
 }
 

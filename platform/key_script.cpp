@@ -188,6 +188,20 @@ struct Parser {
                 return fail("wait takes a number of milliseconds");
             event.kind = ScriptEventKind::wait;
             event.wait_ms = ms;
+        } else if (word == "text") {
+            if (rest.empty()) return fail("text needs a text");
+            event.kind = ScriptEventKind::text;
+            event.text = std::string(rest);
+        } else if (word == "clipboard") {
+            event.kind = ScriptEventKind::clipboard;
+            event.text = std::string(rest);
+        } else if (word == "clipboard-save") {
+            const std::string_view arg = trim(rest);
+            if (arg.empty()) return fail("clipboard-save needs a file name");
+            event.kind = ScriptEventKind::clipboard_save;
+            event.shot_file = std::string(arg);
+        } else if (word == "click" || word == "wheel") {
+            if (!pointer(word, rest, event)) return false;
         } else if (word == "shot") {
             const std::string_view arg = trim(rest);
             if (arg.empty()) return fail("shot needs a file name");
@@ -197,6 +211,38 @@ struct Parser {
             return fail("unknown command '" + std::string(word) + "'");
         }
         script.events.push_back(std::move(event));
+        return true;
+    }
+
+    // click X Y [right] [double] and wheel X Y N.
+    bool pointer(std::string_view word, std::string_view rest, ScriptEvent& event) {
+        std::vector<std::string_view> args;
+        size_t pos = 0;
+        while (pos < rest.size()) {
+            while (pos < rest.size() && is_space(rest[pos])) ++pos;
+            size_t end = pos;
+            while (end < rest.size() && !is_space(rest[end])) ++end;
+            if (end > pos) args.push_back(rest.substr(pos, end - pos));
+            pos = end;
+        }
+        const auto number = [](std::string_view a, int& out) {
+            const auto [ptr, ec] = std::from_chars(a.data(), a.data() + a.size(), out);
+            return !a.empty() && ec == std::errc() && ptr == a.data() + a.size();
+        };
+        if (args.size() < 2 || !number(args[0], event.x) || !number(args[1], event.y) || event.x < 0 || event.y < 0)
+            return fail(std::string(word) + " needs a pixel X Y");
+        if (word == "wheel") {
+            if (args.size() != 3 || !number(args[2], event.steps) || event.steps == 0)
+                return fail("wheel takes X Y and a non-zero number of steps");
+            event.kind = ScriptEventKind::wheel;
+            return true;
+        }
+        event.kind = ScriptEventKind::click;
+        for (size_t i = 2; i < args.size(); ++i) {
+            if (args[i] == "right") event.right = true;
+            else if (args[i] == "double") event.double_click = true;
+            else return fail("click takes right or double after X Y");
+        }
         return true;
     }
 

@@ -15,7 +15,7 @@ struct ScriptKey {
     uint8_t shift_flags;
 };
 
-enum class ScriptEventKind { press, burst, caps, wait, shot };
+enum class ScriptEventKind { press, burst, caps, wait, shot, text, clipboard, clipboard_save, click, wheel };
 
 struct ScriptEvent {
     ScriptEventKind kind = ScriptEventKind::press;
@@ -23,7 +23,12 @@ struct ScriptEvent {
     std::vector<ScriptKey> keys;  // press: one key; burst: all keys of the burst
     bool caps_on = false;         // caps
     unsigned wait_ms = 0;         // wait
-    std::string shot_file;        // shot
+    std::string shot_file;        // shot, clipboard-save: the file
+    std::string text;             // text, clipboard: UTF-8
+    int x = 0, y = 0;             // click, wheel
+    bool right = false;           // click
+    bool double_click = false;    // click
+    int steps = 0;                // wheel
 };
 
 struct KeyScript {

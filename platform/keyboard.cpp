@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <utility>
 #include <vector>
 
+#include "platform/clipboard.h"
+#include "platform/desktop_events.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
@@ -17,8 +20,15 @@
 namespace platform {
 namespace {
 
+// A key in the buffer, and whether the key filter has seen it.
+struct Slot {
+    uint16_t key = 0;
+    uint8_t shift_flags = 0;
+    bool filtered = false;
+};
+
 struct KeyboardState {
-    std::array<ScriptKey, KEY_BUFFER_CAPACITY> ring{};
+    std::array<Slot, KEY_BUFFER_CAPACITY> ring{};
     int head = 0, count = 0;
     uint8_t flags = 0;  // the current state, reported when the buffer is empty
     std::vector<ScriptEvent> script;
@@ -27,6 +37,8 @@ struct KeyboardState {
     bool wait_begun = false;
     // Set by a test for a key that found none: a delay right after it is a poll for a key.
     bool polled_empty = false;
+    KeyFilter filter = nullptr;
+    bool filtering = false;  // the filter is running (it may wait for keys itself)
 };
 
 KeyboardState& state() {
@@ -41,6 +53,59 @@ void pass_time(unsigned ms) {
         advance_virtual_clock(ms);
     else
         pass_real_time(ms);
+}
+
+void pop_head(KeyboardState& s) {
+    s.head = (s.head + 1) % KEY_BUFFER_CAPACITY;
+    --s.count;
+}
+
+// Lets the filter see the key at the head of the buffer, once; keys it takes away go, and the
+// next one is looked at in turn.
+void filter_head() {
+    KeyboardState& s = state();
+    if (!s.filter || s.filtering) return;
+    while (s.count > 0) {
+        Slot& head = s.ring[static_cast<size_t>(s.head)];
+        if (head.filtered) return;
+        s.filtering = true;
+        const uint16_t key = s.filter(head.key, head.shift_flags);
+        s.filtering = false;
+        // The filter may have read keys of its own; the head is looked up again.
+        Slot& now = s.ring[static_cast<size_t>(s.head)];
+        if (s.count == 0) return;
+        if (&now != &head || now.filtered) continue;
+        if (key != 0) {
+            now.key = key;
+            now.filtered = true;
+            return;
+        }
+        s.flags = now.shift_flags;
+        pop_head(s);
+    }
+}
+
+void save_clipboard(const ScriptEvent& event) {
+    std::ofstream out(event.shot_file, std::ios::binary | std::ios::trunc);
+    const std::string text = clipboard_get();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out)
+        std::fprintf(stderr, "hanjadic: cannot write clipboard file %s (key script line %d)\n", event.shot_file.c_str(),
+                     event.line);
+}
+
+DesktopEvent desktop_event_of(const ScriptEvent& event) {
+    DesktopEvent d;
+    d.kind = event.kind == ScriptEventKind::text    ? DesktopEventKind::text
+             : event.kind == ScriptEventKind::click ? DesktopEventKind::click
+                                                     : DesktopEventKind::wheel;
+    d.text = event.text;
+    d.x = event.x;
+    d.y = event.y;
+    d.right = event.right;
+    d.double_click = event.double_click;
+    d.steps = event.steps;
+    return d;
 }
 
 [[noreturn]] void script_ended() {
@@ -80,6 +145,23 @@ bool run_script(unsigned* budget) {
                 ++s.next_event;
                 break;
             }
+            case ScriptEventKind::clipboard:
+                clipboard_set(event.text);
+                ++s.next_event;
+                break;
+            case ScriptEventKind::clipboard_save:
+                save_clipboard(event);
+                ++s.next_event;
+                break;
+            case ScriptEventKind::text:
+            case ScriptEventKind::click:
+            case ScriptEventKind::wheel:
+                // Like a press, released into an empty buffer; an event that gives no key
+                // (a click on nothing) lets the script go on to its next line.
+                ++s.next_event;
+                run_desktop_event(desktop_event_of(event));
+                if (s.count > 0) return true;
+                break;
             case ScriptEventKind::press:
             case ScriptEventKind::burst:
                 for (const ScriptKey& k : event.keys) bios_push_key(k.key, k.shift_flags);
@@ -123,16 +205,18 @@ void delay_wait_point(unsigned ms) {
 uint16_t bios_read_key() {
     KeyboardState& s = state();
     s.polled_empty = false;
-    if (s.count == 0) {
-        if (!run_script(nullptr)) {
+    for (;;) {
+        while (s.count == 0) {
+            if (run_script(nullptr)) continue;
             if (headless()) script_ended();
-            while (s.count == 0) pass_real_time(16);
+            pass_real_time(16);
         }
+        if (!headless()) frontend_service(0);
+        filter_head();
+        if (s.count > 0) break;
     }
-    if (!headless()) frontend_service(0);
-    const ScriptKey k = s.ring[static_cast<size_t>(s.head)];
-    s.head = (s.head + 1) % KEY_BUFFER_CAPACITY;
-    --s.count;
+    const Slot k = s.ring[static_cast<size_t>(s.head)];
+    pop_head(s);
     // The keys held with this press stay the current state until the next one.
     s.flags = k.shift_flags;
     return k.key;
@@ -140,6 +224,7 @@ uint16_t bios_read_key() {
 
 bool bios_key_available() {
     KeyboardState& s = state();
+    filter_head();
     if (s.count == 0) s.polled_empty = true;
     return s.count > 0;
 }
@@ -147,6 +232,7 @@ bool bios_key_available() {
 int bios_keys_buffered() { return state().count; }
 
 uint16_t bios_peek_key() {
+    filter_head();
     const KeyboardState& s = state();
     return s.count > 0 ? s.ring[static_cast<size_t>(s.head)].key : 0;
 }
@@ -159,12 +245,14 @@ uint8_t bios_shift_flags() {
 bool bios_push_key(uint16_t key, uint8_t shift_flags) {
     KeyboardState& s = state();
     if (s.count == KEY_BUFFER_CAPACITY) return false;
-    s.ring[static_cast<size_t>((s.head + s.count) % KEY_BUFFER_CAPACITY)] = {key, shift_flags};
+    s.ring[static_cast<size_t>((s.head + s.count) % KEY_BUFFER_CAPACITY)] = {key, shift_flags, false};
     ++s.count;
     return true;
 }
 
 void bios_set_shift_flags(uint8_t flags) { state().flags = flags; }
+
+void set_key_filter(KeyFilter filter) { state().filter = filter; }
 
 void keyboard_reset() { state() = KeyboardState{}; }
 

@@ -38,6 +38,13 @@ bool bios_push_key(uint16_t key, uint8_t shift_flags);
 // Caps Lock and the other toggles as the key sources report them.
 void bios_set_shift_flags(uint8_t flags);
 
+// A look at every key before the program gets it, installed by the text UI for the keys that
+// act around the emulated PC (copy and paste). It returns the key word to hand on (the same
+// or another) or 0 to take the key away. It runs once per key, when a read or a test for a
+// key first meets it at the head of the buffer.
+using KeyFilter = uint16_t (*)(uint16_t key, uint8_t shift_flags);
+void set_key_filter(KeyFilter filter);
+
 // Empties the buffer, clears the flags and drops the key script (tests).
 void keyboard_reset();
 

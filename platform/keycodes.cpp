@@ -74,7 +74,7 @@ struct NamedKey {
     uint16_t key;
     bool shifted;
 };
-constexpr std::array<NamedKey, 20> kNamedKeys = {{
+constexpr std::array<NamedKey, 25> kNamedKeys = {{
     {"Enter", KEY_ENTER, false},     {"Esc", KEY_ESC, false},         {"Backspace", KEY_BACKSPACE, false},
     {"Tab", KEY_TAB, false},         {"Space", KEY_SPACE, false},     {"Shift-Space", KEY_SPACE, true},
     {"Up", KEY_UP, false},           {"Down", KEY_DOWN, false},       {"Left", KEY_LEFT, false},
@@ -82,6 +82,8 @@ constexpr std::array<NamedKey, 20> kNamedKeys = {{
     {"PgUp", KEY_PGUP, false},       {"PgDn", KEY_PGDN, false},       {"Ctrl-PgUp", KEY_CTRL_PGUP, false},
     {"Ctrl-PgDn", KEY_CTRL_PGDN, false}, {"Insert", KEY_INSERT, false}, {"Delete", KEY_DELETE, false},
     {"F11", KEY_F11, false},         {"F12", KEY_F12, false},
+    {"Ctrl-Insert", KEY_CTRL_INSERT, false}, {"Shift-Insert", KEY_INSERT, true},
+    {"Alt-Enter", KEY_ALT_ENTER, false}, {"Hangul", KEY_SPACE, true}, {"Hanja", KEY_F9, false},
 }};
 
 // Keypad scan codes of the digits 0..9.
@@ -105,6 +107,13 @@ uint8_t letter_scan_code(char c) {
 }
 
 uint16_t alt_letter_key(char letter) { return static_cast<uint16_t>(letter_scan_code(letter) << 8); }
+
+uint16_t ctrl_letter_key(char letter) {
+    const uint8_t scan = letter_scan_code(letter);
+    if (scan == 0) return 0;
+    const int index = (letter >= 'a' ? letter - 'a' : letter - 'A') + 1;
+    return static_cast<uint16_t>(scan << 8 | index);
+}
 
 uint16_t alt_digit_key(char digit) {
     if (!is_digit(digit)) return 0;
@@ -131,6 +140,10 @@ std::optional<TypedKey> key_of_name(std::string_view name) {
     if (name.size() == 5 && name.substr(0, 4) == "Alt-") {
         if (is_upper(name[4])) return TypedKey{alt_letter_key(name[4]), false};
         if (is_digit(name[4])) return TypedKey{alt_digit_key(name[4]), false};
+        return std::nullopt;
+    }
+    if (name.size() == 6 && name.substr(0, 5) == "Ctrl-") {
+        if (is_upper(name[5])) return TypedKey{ctrl_letter_key(name[5]), false};
         return std::nullopt;
     }
     if (name.size() == 4 && name.substr(0, 3) == "Pad" && is_digit(name[3]))

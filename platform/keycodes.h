@@ -28,6 +28,19 @@ constexpr uint16_t KEY_F1 = 0x3B00;  // F1..F10 are 0x3B00..0x4400
 constexpr uint16_t KEY_F11 = 0x8500;
 constexpr uint16_t KEY_F12 = 0x8600;
 constexpr uint16_t KEY_ALT_3 = 0x7A00;
+constexpr uint16_t KEY_F9 = 0x4300;
+constexpr uint16_t KEY_ALT_ENTER = 0x1C00;
+constexpr uint16_t KEY_CTRL_INSERT = 0x9200;
+// Shift-Insert is the Insert key word with a Shift flag; Ctrl-letter keys are the letter's
+// scan code with the control character 1..26.
+constexpr uint16_t KEY_CTRL_C = 0x2E03;
+constexpr uint16_t KEY_CTRL_V = 0x2F16;
+// Not a key of the keyboard: the word a text entry receives when text from the clipboard or
+// the desktop's input method is waiting to go in (see textui/desktop.h).
+constexpr uint16_t KEY_TEXT_WAITING = 0xFF00;
+
+// Ctrl+letter ('A'..'Z' or 'a'..'z'): scan code with the control character; 0 for others.
+uint16_t ctrl_letter_key(char letter);
 
 // The key word of a printable ASCII character typed on a US keyboard, and whether Shift is
 // needed for it. Empty for characters outside 0x20..0x7E.
@@ -46,8 +59,9 @@ uint16_t alt_digit_key(char digit);
 // Keypad digit: keypad scan code (0x47..0x53) with the digit character.
 uint16_t keypad_digit_key(char digit);
 
-// Key word of a key name of the key script ("Enter", "F5", "Alt-H", "Pad7", "a", "0x1C0D"...),
-// with the shift state it implies (Shift-Space).
+// Key word of a key name of the key script ("Enter", "F5", "Alt-H", "Ctrl-C", "Pad7", "a",
+// "0x1C0D"...), with the shift state it implies (Shift-Space, Shift-Insert, and Hangul, the
+// Korean keyboard's mode key, which is Shift-Space; Hanja, its conversion key, is F9).
 std::optional<TypedKey> key_of_name(std::string_view name);
 
 }  // namespace platform

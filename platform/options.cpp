@@ -83,6 +83,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             ok = parse_date(value, o);
         } else if (name == "--scale" && has_value) {
             ok = parse_int(value, o.scale) && o.scale >= 1 && o.scale <= 16;
+        } else if (name == "--fullscreen" && !has_value) {
+            o.fullscreen = true;
+        } else if (name == "--version" && !has_value) {
+            o.version = true;
         } else if (name == "--help" && !has_value) {
             o.help = true;
         } else {
@@ -105,8 +109,10 @@ const char* options_help_text() {
            "  --keys=FILE                key script; in a window its keys come before live keys\n"
            "  --trace=FILE               write every drawn string as 'X Y TEXT'\n"
            "  --date=YYYY-MM-DD          headless only: date the virtual clock starts at\n"
-           "  --scale=N                  window scale (default 2)\n"
-           "  --help                     print this text and exit\n";
+           "  --scale=N                  window scale (default: the largest that fits the desktop)\n"
+           "  --fullscreen               start full screen (Alt-Enter and F11 toggle it)\n"
+           "  --help                     print this text and exit\n"
+           "  --version                  print the version and exit\n";
 }
 
 const Options& options() { return g_options; }

@@ -17,8 +17,10 @@ struct Options {
     std::string keys_file;   // key script; empty: none
     std::string trace_file;  // trace of drawn strings; empty: none
     int start_year = 2000, start_month = 1, start_day = 1;  // headless virtual calendar start
-    int scale = 2;
+    int scale = 0;            // window scale; 0: the largest that fits the desktop
+    bool fullscreen = false;  // the window starts full screen
     bool help = false;
+    bool version = false;
 };
 
 struct CommandLine {

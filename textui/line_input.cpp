@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "screen/char_draw.h"
+#include "platform/keycodes.h"
 #include "screen/johab/johab_unicode.h"
+#include "textui/desktop.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
@@ -52,6 +54,22 @@ struct Piece {
 
 bool number_class_char(int ch) {
     return (ch >= '0' && ch <= '9') || ch == '\r' || ch == '.' || ch == '+' || ch == '-';
+}
+
+// Pasted or committed text at the cursor, as typing would put it: printable ASCII and
+// two-byte codes in the entry's input class, while they fit within capacity (the rest is left
+// out). The cursor ends after the last piece stored.
+void store_waiting_text(char* text, int capacity) {
+    LineEditorState& s = line_editor;
+    for (const uint16_t code : take_waiting_text()) {
+        if (code < 0x100 && (code < 0x20 || code > 0x7E)) continue;
+        if (input_state.input_class == CLASS_NUMBER && (code >= 0x100 || !number_class_char(code) || code == '\r'))
+            continue;
+        const Piece piece(code);
+        if (length_after_store(s.edit_cursor, piece.text(), text) > capacity) break;
+        store_text_at(s.edit_cursor, piece.text(), text);
+        s.edit_cursor += code >= 0x100 ? 2 : 1;
+    }
 }
 
 }  // namespace
@@ -177,7 +195,9 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             s.edit_cursor = c;
         }
         place_text_position();
+        open_text_entry(text, cursor_column, y);
         const uint16_t key = read_composed_key();
+        close_text_entry();
         s.last_key = key;
         show_cursor_cell(cursor_column, y, false);
         old = s.edit_cursor;
@@ -205,6 +225,11 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
         } else if (key == KEY_SHIFT_SPACE) {
             advance_past_syllable();
             switch_input_mode(0);
+        } else if (key == platform::KEY_TEXT_WAITING) {
+            advance_past_syllable();
+            const int from = s.edit_cursor;
+            store_waiting_text(text, capacity);
+            if (e + width - from > 0) put_text_clipped(cursor_column + from - old, y, text + from, e + width - from);
         } else if ((key & 0xFF) == 0) {
             switch (key >> 8) {
             case SCAN_HOME: s.edit_cursor = 0; break;
