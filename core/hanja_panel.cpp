@@ -8,6 +8,7 @@
 
 #include "core/dict/hanja_tables.h"
 #include "core/main_screen.h"
+#include "core/hanja_panel_copy.h"
 #include "core/radical_picker.h"
 #include "core/store.h"
 #include "platform/keyboard.h"
@@ -187,6 +188,7 @@ void draw_hanja24_string(int x, int y, const char* text) {
 }
 
 void show_hanja_panel(const char* code, const dict::MeaningRecord& record) {
+    open_panel_copy(code, record);
     const PanelTexts& t = texts();
     const int c0 = panel_column();
     const int r1 = contents_row();
@@ -222,7 +224,10 @@ void show_hanja_panel(const char* code, const dict::MeaningRecord& record) {
     textui::redraw_field_from(c0 + MEANING_COLUMN, r1 + MEANING2_LINE, m2.data(), 0, MEANING_COLUMNS);
 }
 
-void close_hanja_panel() { close_titled_window(panel_column(), panel_row()); }
+void close_hanja_panel() {
+    close_panel_copy();
+    close_titled_window(panel_column(), panel_row());
+}
 
 int next_field(int field, int result) {
     if (scan_of(result) == SCAN_UP) return (field + FIELD_COUNT - 1) % FIELD_COUNT;
@@ -307,6 +312,7 @@ void edit_entry(const char* code, dict::MeaningRecord& record) {
         // Written as soon as a field is left changed, so that an edit is never only in memory.
         if (result != FIELD_ESC && std::memcmp(before.bytes, entry.bytes, sizeof entry.bytes) != 0)
             store_meaning_record(code, entry);
+        update_panel_copy(entry);
         if (result == FIELD_ESC) break;
         field = next_field(field, result);
     }

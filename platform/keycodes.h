@@ -38,6 +38,9 @@ constexpr uint16_t KEY_CTRL_V = 0x2F16;
 // Not a key of the keyboard: the word a text entry receives when text from the clipboard or
 // the desktop's input method is waiting to go in (see textui/desktop.h).
 constexpr uint16_t KEY_TEXT_WAITING = 0xFF00;
+// Not a key of the keyboard either: a click has moved a screen's cursor, which the screen
+// then draws where it now is (every screen ignores it otherwise).
+constexpr uint16_t KEY_POINTER_MOVED = 0xFE00;
 
 // Ctrl+letter ('A'..'Z' or 'a'..'z'): scan code with the control character; 0 for others.
 uint16_t ctrl_letter_key(char letter);

@@ -137,16 +137,19 @@ void wheel(int x, int y, int steps) {
 
 }  // namespace
 
-DesktopScope::DesktopScope(const DesktopTarget& target) {
+void push_desktop_target(const DesktopTarget& target) {
     DesktopState& s = state();
     if (s.depth >= 0 && s.depth < DESKTOP_TARGETS) s.targets[static_cast<size_t>(s.depth)] = target;
     ++s.depth;
 }
 
-DesktopScope::~DesktopScope() {
+void pop_desktop_target() {
     DesktopState& s = state();
     if (s.depth > 0) --s.depth;
 }
+
+DesktopScope::DesktopScope(const DesktopTarget& target) { push_desktop_target(target); }
+DesktopScope::~DesktopScope() { pop_desktop_target(); }
 
 bool emit_key(uint16_t key) { return platform::bios_push_key(key, 0); }
 

@@ -33,6 +33,9 @@ public:
     DesktopScope& operator=(const DesktopScope&) = delete;
 };
 constexpr int DESKTOP_TARGETS = 12;
+// The same for a screen opened and closed by separate calls (a panel): pops pair with pushes.
+void push_desktop_target(const DesktopTarget& target);
+void pop_desktop_target();
 
 // Puts one key press into the keyboard buffer (from a target's click or wheel); false when the
 // buffer is full.

@@ -13,6 +13,8 @@
 #include "screen/johab/johab_unicode.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
+#include "platform/keycodes.h"
+#include "textui/desktop.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
 #include "textui/text_output.h"
@@ -80,6 +82,50 @@ void first_key_handler(char* text) {
     d.first_key_state = -1;
 }
 
+// The open box a click is measured against: its window in pixels and, for the yes/no box,
+// the first label's text column, the label row and the answer now highlighted.
+struct ClickBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    int label_column = 0, label_y = 0;
+    const int* selected = nullptr;
+};
+ClickBox click_box;
+
+bool inside_box(int x, int y) {
+    const ClickBox& b = click_box;
+    return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+}
+
+// The answer label under the point (0 yes, 1 no), as yes_no_box draws them; -1 for none.
+int yes_no_label_at(int x, int y) {
+    const ClickBox& b = click_box;
+    if (y < b.label_y || y >= b.label_y + 16) return -1;
+    for (int answer = 0; answer < 2; ++answer) {
+        const int left = 8 * (b.label_column + YES_NO_LABEL_COLUMNS * answer);
+        if (x >= left && x < left + 8 * static_cast<int>(yes_no_label(answer).size())) return answer;
+    }
+    return -1;
+}
+
+void yes_no_click(int x, int y, bool double_click) {
+    if (!inside_box(x, y)) {
+        emit_key(platform::KEY_ESC);
+        return;
+    }
+    const int answer = yes_no_label_at(x, y);
+    if (answer < 0) return;
+    if (answer != *click_box.selected) emit_key(platform::KEY_RIGHT);
+    if (answer == *click_box.selected || double_click) emit_key(platform::KEY_ENTER);
+}
+
+// Outside the box a click is Esc; inside, the entry keeps the keyboard.
+void input_box_click(int x, int y, bool) {
+    if (!inside_box(x, y)) emit_key(platform::KEY_ESC);
+}
+
+// Any click ends a message, as any key does.
+void message_click(int, int, bool) { emit_key(platform::KEY_ENTER); }
+
 }  // namespace
 
 void framed_label(int x, int y, const char* text, screen::FrameColors frame) {
@@ -98,6 +144,7 @@ void message_box(const char* text) {
     const int y = std::max(0, (s.text_rows * 16 - 32) / 2);
     screen::open_default_window(8 * column, y, 8 * (l + 2), 32);
     put_text_with_effects(column + 1, y + 8, text, 0);
+    const DesktopScope desktop({nullptr, message_click, nullptr});
     platform::delay_ms(MESSAGE_MIN_MS);
     read_key(KEY_READ);
     screen::close_window(8 * column, y);
@@ -116,6 +163,9 @@ int input_box(int column, int y, const char* prompt, char* buffer, int capacity)
     screen::draw_line(8 * column + 1, y + 21, 8 * (column + w) - 2, y + 21, static_cast<int>(colors >> 16));
     put_text_with_effects(column + 1 + (w - 2 - prompt_length) / 2, y + 4, prompt, 0);
 
+    const ClickBox outer_box = click_box;
+    click_box = {8 * column, y, 8 * w, 44};
+    const DesktopScope desktop({nullptr, input_box_click, nullptr});
     dialog_state.first_key_state = 0;
     dialog_state.field_columns = capacity;
     set_key_hook(first_key_handler);
@@ -134,6 +184,7 @@ int input_box(int column, int y, const char* prompt, char* buffer, int capacity)
     screen::restore_glyph_effects();
     set_key_hook(saved_hook);
     dialog_state.first_key_state = -1;
+    click_box = outer_box;
     return result == LINE_ENTER ? 1 : 0;
 }
 
@@ -154,6 +205,9 @@ int yes_no_box(const char* question, const char* letters) {
     draw_label(0, screen::EFFECT_REVERSE);
     draw_label(1, 0);
     int answer = YES_NO_ESC;
+    const ClickBox outer_box = click_box;
+    click_box = {8 * column - 2, y, 276, 38, column, y + 20, &sel};
+    const DesktopScope desktop({nullptr, yes_no_click, nullptr});
     for (;;) {
         // Straight from the keyboard: no hot keys and no pushed-back key while the question is up.
         const uint16_t key = platform::bios_read_key();
@@ -183,6 +237,7 @@ int yes_no_box(const char* question, const char* letters) {
         draw_label(sel, screen::EFFECT_REVERSE);
     }
     screen::close_window(8 * column - 2, y);
+    click_box = outer_box;
     return answer;
 }
 

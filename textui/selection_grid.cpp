@@ -10,6 +10,9 @@
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
+#include "platform/keycodes.h"
+#include "screen/johab/johab_clipboard.h"
+#include "textui/desktop.h"
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
 
@@ -97,6 +100,46 @@ bool move_cursor(uint8_t scan) {
     return g.grid_top != old_top;
 }
 
+// The cell of the page under pixel (x, y) as an index into the list, or -1: the cells drawn by
+// draw_page, each three columns by 16 rows.
+int grid_item_at(int x, int y) {
+    const GridState& g = grid_state;
+    const int column = x / 8 - g.grid_column;
+    const int row_y = y - (g.grid_y + FIRST_CELL_ROW);
+    if (column < 0 || column >= 3 * GRID_COLUMNS || row_y < 0 || row_y >= 16 * GRID_ROWS) return -1;
+    const int index = g.grid_top + row_y / 16 * GRID_COLUMNS + column / 3;
+    return index < g.grid_count ? index : -1;
+}
+
+bool inside_grid_window(int x, int y) {
+    const GridState& g = grid_state;
+    const int left = 8 * g.grid_column - 2, top = g.grid_y - 2;
+    return x >= left && x < left + GRID_WINDOW_WIDTH && y >= top && y < top + GRID_WINDOW_HEIGHT;
+}
+
+// A click on a cell moves the bar there (an arrow key's worth of redraw: the loop draws the bar
+// where grid_cursor now is); on the chosen cell, or twice, it chooses. Outside the window: Esc.
+void grid_click(int x, int y, bool double_click) {
+    GridState& g = grid_state;
+    if (!inside_grid_window(x, y)) {
+        emit_key(platform::KEY_ESC);
+        return;
+    }
+    const int index = grid_item_at(x, y);
+    if (index < 0) return;
+    const bool chosen = index == g.grid_cursor;
+    g.grid_cursor = index;
+    emit_key(chosen || double_click ? platform::KEY_ENTER : platform::KEY_POINTER_MOVED);
+}
+
+void grid_wheel(int, int, int steps) { emit_wheel_keys(steps); }
+
+std::string grid_copy() {
+    const GridState& g = grid_state;
+    if (g.grid_list == nullptr || g.grid_cursor < 0 || g.grid_cursor >= g.grid_count) return {};
+    return johab::to_clipboard_utf8(CodeText(g.grid_list[g.grid_cursor], false).text());
+}
+
 }  // namespace
 
 int choose_from_grid(const uint16_t* list, int count, const char* title) {
@@ -131,6 +174,7 @@ int choose_from_grid(const uint16_t* list, int count, const char* title) {
     }
     draw_page();
 
+    const DesktopScope desktop({grid_copy, grid_click, grid_wheel});
     for (;;) {
         const int cell = g.grid_cursor - g.grid_top;
         const int b = cell_column(cell);

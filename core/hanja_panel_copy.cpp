@@ -1,0 +1,69 @@
+// The information panel's copy line.
+#include "core/hanja_panel_copy.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/dict/hanja_tables.h"
+#include "core/hanja_panel.h"
+#include "screen/glyphs.h"
+#include "screen/johab/johab_clipboard.h"
+#include "textui/desktop.h"
+
+namespace core {
+namespace {
+
+struct PanelCopy {
+    std::array<char, 3> code{};
+    dict::MeaningRecord record{};
+};
+
+PanelCopy& copy_state() {
+    static PanelCopy s;
+    return s;
+}
+
+// A meaning field without its trailing blanks, as clipboard text.
+std::string meaning_utf8(const dict::MeaningRecord& record, int offset) {
+    std::string_view text = dict::meaning_field_text(record, offset);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    return johab::to_clipboard_utf8(text);
+}
+
+std::string copy_open_panel() {
+    const PanelCopy& s = copy_state();
+    return panel_copy_text(s.code.data(), s.record);
+}
+
+}  // namespace
+
+std::string panel_copy_text(const char* code, const dict::MeaningRecord& record) {
+    const std::string hanja = johab::to_clipboard_utf8(std::string_view(code, 2));
+    const int index = screen::hanja_glyph_index(static_cast<uint8_t>(code[0]), static_cast<uint8_t>(code[1]));
+    const std::string reading = index >= 0 ? johab::to_clipboard_utf8(dict::reading_of(index)) : std::string();
+    const std::string m1 = meaning_utf8(record, dict::RECORD_MEANING1);
+    const std::string m2 = meaning_utf8(record, dict::RECORD_MEANING2);
+    std::string line = hanja;
+    if (!m1.empty()) line += " " + m1;
+    if (!reading.empty()) line += " " + reading;
+    if (!m2.empty()) line += ", " + m2;
+    const int radical = dict::record_radical(record);
+    line += " — 부수 " + johab::to_clipboard_utf8(panel_radical_name(radical)) + "(" +
+            std::to_string(dict::radical_stroke_count(radical)) + "획), 총 " +
+            std::to_string(dict::record_total_strokes(record)) + "획";
+    return line;
+}
+
+void open_panel_copy(const char* code, const dict::MeaningRecord& record) {
+    PanelCopy& s = copy_state();
+    s.code = {code[0], code[1], '\0'};
+    s.record = record;
+    textui::push_desktop_target({copy_open_panel, nullptr, nullptr});
+}
+
+void update_panel_copy(const dict::MeaningRecord& record) { copy_state().record = record; }
+
+void close_panel_copy() { textui::pop_desktop_target(); }
+
+}  // namespace core
