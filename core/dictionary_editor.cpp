@@ -22,6 +22,9 @@
 #include "screen/johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
+#include "core/hanja_panel_copy.h"
+#include "platform/keycodes.h"
+#include "textui/desktop.h"
 #include "textui/dialogs.h"
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
@@ -223,6 +226,41 @@ void draw_editor_row(uint8_t effects) {
     screen::restore_glyph_effects();
 }
 
+namespace {
+
+// The Hanja index of the page row under pixel (x, y), as draw_editor_page lays the rows out;
+// -1 for none.
+int editor_index_at(int x, int y) {
+    const EditorState& s = editor_state();
+    if (x < 8 * ROW_COLUMN || x >= 8 * (ROW_COLUMN + ROW_WIDTH) || y < FIRST_ROW_Y) return -1;
+    const int row = (y - FIRST_ROW_Y) / ROW_HEIGHT;
+    const int index = s.top + row;
+    return row < editor_rows_per_page() && index <= LAST_INDEX ? index : -1;
+}
+
+// A click on a row moves the highlight there (the old row is drawn plain here, the loop
+// highlights the new one); on the highlighted row, or twice, it opens the entry.
+void editor_click(int x, int y, bool double_click) {
+    EditorState& s = editor_state();
+    const int index = editor_index_at(x, y);
+    if (index < 0) return;
+    const bool chosen = index == s.cursor;
+    if (!chosen) {
+        draw_editor_row(0);
+        s.cursor = index;
+    }
+    textui::emit_key(chosen || double_click ? platform::KEY_ENTER : platform::KEY_POINTER_MOVED);
+}
+
+void editor_wheel(int, int, int steps) { textui::emit_wheel_keys(steps); }
+
+std::string editor_copy() {
+    const EditorState& s = editor_state();
+    return panel_copy_text(dict::hanja_code_of(s.cursor), *fetch_meaning_record(s.cursor));
+}
+
+}  // namespace
+
 void edit_dictionary() {
     const screen::ScreenInfo& info = screen::screen_info();
     const EditorTexts& t = texts();
@@ -238,6 +276,7 @@ void edit_dictionary() {
     screen::draw_line(8, 48, info.screen_width - 9, 48, screen::COLOR_WHITE);
     draw_editor_page(INTERRUPT_NONE);
 
+    const textui::DesktopScope desktop({editor_copy, editor_click, editor_wheel});
     for (;;) {
         textui::print_at(info.bytes_per_line - 24, LABEL_Y, t.counter.c_str(), s.cursor + 1);
         uint16_t key = 0;

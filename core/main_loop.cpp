@@ -6,10 +6,13 @@
 #include "core/commands.h"
 #include "core/main_screen.h"
 #include "core/menus.h"
+#include "platform/desktop_events.h"
+#include "platform/keycodes.h"
 #include "platform/options.h"
 #include "platform/process.h"
 #include "screen/colors.h"
 #include "screen/windows.h"
+#include "textui/desktop.h"
 #include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
@@ -53,6 +56,22 @@ bool switch_mode_key(uint16_t key) {
     return false;
 }
 
+// The title band, where the menu bar opens.
+constexpr int TITLE_BAND_ROWS = 30;
+
+// A click on the title band opens the menu bar and is then given to the bar, which opens the
+// menu whose title is under it.
+void main_screen_click(int x, int y, bool double_click) {
+    if (y >= TITLE_BAND_ROWS) return;
+    textui::emit_key(platform::KEY_F10);
+    platform::DesktopEvent again;
+    again.kind = platform::DesktopEventKind::click;
+    again.x = x;
+    again.y = y;
+    again.double_click = double_click;
+    platform::post_event(again);
+}
+
 }  // namespace
 
 void main_loop() {
@@ -68,6 +87,7 @@ void main_loop() {
 
     draw_main_screen();
     show_about();
+    const textui::DesktopScope desktop({nullptr, main_screen_click, nullptr});
     for (;;) {
         check_depths();
         const uint16_t key = textui::read_key(textui::KEY_READ);

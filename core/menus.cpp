@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
+#include "textui/desktop.h"
 #include "screen/char_draw.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
@@ -55,6 +57,87 @@ void paint_list_box(const Menu& m, int background) {
     screen::fill_box(8 * l - 1, t - 2, 8 * r + 1, b + 2, static_cast<uint16_t>(background));
     draw_menu_box(8 * l - 2, t - 2, 8 * r + 2, b + 2);
 }
+
+// What a click is measured against while a menu waits for a key: the bar (when it is up) and
+// the open list with its highlighted item.
+struct MenuClick {
+    bool bar_open = false;
+    int bar_row = 0;
+    const char* const* titles = nullptr;
+    int title_count = 0;
+    const int* bar_current = nullptr;  // the title highlighted or whose list is open
+    int list = -1;                     // the open list's menu number, -1 for none
+    const int* list_current = nullptr;
+};
+MenuClick menu_click;
+
+// The title of the bar under pixel (x, y), as run_menu_bar draws them; -1 for none.
+int bar_title_at(int x, int y) {
+    const MenuClick& c = menu_click;
+    if (!c.bar_open || y < c.bar_row || y >= c.bar_row + ITEM_ROWS) return -1;
+    for (int i = 0; i < c.title_count; ++i) {
+        const int left = menu_state().menus[static_cast<size_t>(i)].left_column;
+        const int width = static_cast<int>(std::strlen(c.titles[i]));
+        if (x >= 8 * left && x < 8 * (left + width)) return i;
+    }
+    return -1;
+}
+
+// The item of the open list under pixel (x, y), as draw_menu_items lays them out; -1 for
+// none, -2 for a point outside the list's box.
+int list_item_at(int x, int y) {
+    const MenuClick& c = menu_click;
+    if (c.list < 0) return -2;
+    const Menu& m = menu_state().menus[static_cast<size_t>(c.list)];
+    if (x < 8 * m.left_column - 2 || x > 8 * m.right_column + 2 || y < m.top_row - 2 || y > m.bottom_row + 2)
+        return -2;
+    const int y0 = first_item_row(m);
+    if (x < 8 * m.left_column || x >= 8 * m.right_column || y < y0) return -1;
+    const int k = (y - y0) / ITEM_ROWS;
+    return k < m.item_count ? k : -1;
+}
+
+// The keys that take the bar from its highlighted title to title: Right as often as needed.
+void emit_bar_moves(int title) {
+    const MenuClick& c = menu_click;
+    const int steps = ((title - *c.bar_current) % c.title_count + c.title_count) % c.title_count;
+    textui::emit_keys(platform::KEY_RIGHT, steps);
+}
+
+// A click while a list is open: an item is highlighted (Home, then Down) or, when it already
+// is or on a double click, chosen; a title of the bar opens that menu; outside, Esc.
+void list_click(int x, int y, bool double_click) {
+    const MenuClick& c = menu_click;
+    if (const int title = bar_title_at(x, y); title >= 0) {
+        if (title == *c.bar_current) textui::emit_key(platform::KEY_ESC);
+        else emit_bar_moves(title);
+        return;
+    }
+    const int k = list_item_at(x, y);
+    if (k == -2) {
+        textui::emit_key(platform::KEY_ESC);
+        return;
+    }
+    if (k < 0) return;
+    if (k != *c.list_current) {
+        textui::emit_key(platform::KEY_HOME);
+        textui::emit_keys(platform::KEY_DOWN, k);
+    }
+    if (k == *c.list_current || double_click) textui::emit_key(platform::KEY_ENTER);
+}
+
+// A click while the bar picks a title: a title opens its menu; elsewhere, Esc.
+void bar_click(int x, int y, bool) {
+    const int title = bar_title_at(x, y);
+    if (title < 0) {
+        textui::emit_key(platform::KEY_ESC);
+        return;
+    }
+    emit_bar_moves(title);
+    textui::emit_key(platform::KEY_ENTER);
+}
+
+void list_wheel(int, int, int steps) { textui::emit_keys(steps > 0 ? platform::KEY_UP : platform::KEY_DOWN, steps > 0 ? steps : -steps); }
 
 }  // namespace
 
@@ -133,6 +216,14 @@ int select_menu_item(int n) {
     if (m.item_count <= 0) return MENU_ESC;
     const int y0 = first_item_row(m);
     int cur = m.current_item >= 0 && m.current_item < m.item_count ? m.current_item : 0;
+    const MenuClick outer = menu_click;
+    menu_click.list = n;
+    menu_click.list_current = &cur;
+    const textui::DesktopScope desktop({nullptr, list_click, list_wheel});
+    struct Restore {
+        MenuClick saved;
+        ~Restore() { menu_click = saved; }
+    } restore{outer};
     for (;;) {
         const std::string& item = m.items[static_cast<size_t>(cur)];
         draw_highlighted(m.left_column, y0 + ITEM_ROWS * cur, item);
@@ -197,6 +288,17 @@ int select_bar_title(int row, const char* const* titles, int count) {
     if (count <= 0 || count > MENU_TABLE_SIZE) return -1;
     const MenuState& s = menu_state();
     int a = 0;
+    const MenuClick outer = menu_click;
+    menu_click.bar_open = true;
+    menu_click.bar_row = row;
+    menu_click.titles = titles;
+    menu_click.title_count = count;
+    menu_click.bar_current = &a;
+    const textui::DesktopScope desktop({nullptr, bar_click, nullptr});
+    struct Restore {
+        MenuClick saved;
+        ~Restore() { menu_click = saved; }
+    } restore{outer};
     for (;;) {
         const int column = s.menus[static_cast<size_t>(a)].left_column;
         const std::string title = titles[a];
@@ -238,6 +340,12 @@ int run_menu_bar(int row, int count, const char* const* titles) {
     }
     s.bar_menu = wrap(s.bar_menu, count);
     int r = 0;
+    const MenuClick outer = menu_click;
+    menu_click.bar_open = true;
+    menu_click.bar_row = row;
+    menu_click.titles = titles;
+    menu_click.title_count = count;
+    menu_click.bar_current = &s.bar_menu;
     for (;;) {
         const Menu& m = s.menus[static_cast<size_t>(s.bar_menu)];
         const std::string title = titles[s.bar_menu];
@@ -253,6 +361,7 @@ int run_menu_bar(int row, int count, const char* const* titles) {
         draw_normal(m.left_column, row, title);
         s.bar_menu = wrap(r == MENU_LEFT ? s.bar_menu - 1 : s.bar_menu + 1, count);
     }
+    menu_click = outer;
     textui::restore_screen_area(0, row);
     return s.bar_menu * 256 + (r & 0xFF);
 }

@@ -1,4 +1,5 @@
 // The idiom panel, the idiom entry form, and the find (Alt-I) and register (Alt-R) commands.
+#include "idiom/idiom_clipboard.h"
 #include "idiom/idiom_commands.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ int idiom_panel_column() { return screen::center_column(IDIOM_PANEL_COLUMNS); }
 int idiom_panel_row() { return screen::center_row(IDIOM_PANEL_HEIGHT); }
 
 void idiom_show(const IdiomRecord& record) {
+    open_idiom_clipboard(record);
     const CommandTexts& t = texts();
     const int column = idiom_panel_column();
     const int top = idiom_panel_row();
@@ -127,7 +129,10 @@ void idiom_show(const IdiomRecord& record) {
     textui::put_text_clipped(column, top + MEANING2_ROW, field_string(record.meaning2).c_str(), IDIOM_MEANING_MAX);
 }
 
-void idiom_hide() { core::close_titled_window(idiom_panel_column(), idiom_panel_row()); }
+void idiom_hide() {
+    close_idiom_clipboard();
+    core::close_titled_window(idiom_panel_column(), idiom_panel_row());
+}
 
 int next_form_field(int field) {
     const int next = field >= FORM_MEANING2 ? FORM_HANJA : field + 1;

@@ -1,5 +1,6 @@
 // The idiom dictionary editor: panel, column headings, position counter, the list with its
 // interruptible drawing, the highlighted row and the keys that page, edit, register and find.
+#include "idiom/idiom_clipboard.h"
 #include "idiom/idiom_editor.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include "screen/johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
+#include "platform/keycodes.h"
+#include "textui/desktop.h"
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
 
@@ -200,6 +203,41 @@ void clamp_idiom_editor(IdiomEditorState& s, int rows, int count) {
     if (s.current >= s.top + rows) s.top = s.current - rows + 1;
 }
 
+namespace {
+
+// The record of the page row under pixel (x, y), as draw_list lays the rows out; -1 for none.
+int idiom_row_at(int x, int y) {
+    const IdiomEditorState& s = idiom_editor_state();
+    if (x < 8 * READING_COLUMN || x >= 8 * (MEANING_COLUMN + meaning_columns()) || y < FIRST_ROW_Y) return -1;
+    const int row = (y - FIRST_ROW_Y) / ROW_HEIGHT;
+    const int k = s.top + row;
+    return row < idiom_editor_rows() && k < idiom_count() ? k : -1;
+}
+
+// A click on a row moves the highlight there (the old row is drawn plain here, the loop
+// highlights the new one); on the highlighted row, or twice, it edits the idiom.
+void idiom_editor_click(int x, int y, bool double_click) {
+    IdiomEditorState& s = idiom_editor_state();
+    const int k = idiom_row_at(x, y);
+    if (k < 0) return;
+    const bool chosen = k == s.current;
+    if (!chosen) {
+        draw_row(s.current, s.current - s.top, false);
+        s.current = k;
+    }
+    textui::emit_key(chosen || double_click ? platform::KEY_ENTER : platform::KEY_POINTER_MOVED);
+}
+
+void idiom_editor_wheel(int, int, int steps) { textui::emit_wheel_keys(steps); }
+
+std::string idiom_editor_copy() {
+    const IdiomRecord* record = idiom_record(idiom_editor_state().current);
+    return record != nullptr && idiom_editor_state().current < idiom_count() ? idiom_clipboard_text(*record)
+                                                                             : std::string();
+}
+
+}  // namespace
+
 }  // namespace idiom
 
 namespace core {
@@ -216,6 +254,7 @@ void idiom_dictionary_editor() {
     }
     clamp_idiom_editor(s, rows, idiom_count());
     draw_list(0);
+    const textui::DesktopScope desktop({idiom_editor_copy, idiom_editor_click, idiom_editor_wheel});
 
     for (;;) {
         const int count = idiom_count();

@@ -118,6 +118,8 @@ DesktopEvent desktop_event_of(const ScriptEvent& event) {
 // its whole time pass at once. False when no key was released.
 bool run_script(unsigned* budget) {
     KeyboardState& s = state();
+    // Events a handler posted for later (a click given again to the menu it opened) go first.
+    if (s.count == 0 && desktop_events_waiting() && deliver_desktop_events()) return true;
     while (s.next_event < s.script.size()) {
         const ScriptEvent& event = s.script[s.next_event];
         switch (event.kind) {

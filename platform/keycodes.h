@@ -29,6 +29,7 @@ constexpr uint16_t KEY_F11 = 0x8500;
 constexpr uint16_t KEY_F12 = 0x8600;
 constexpr uint16_t KEY_ALT_3 = 0x7A00;
 constexpr uint16_t KEY_F9 = 0x4300;
+constexpr uint16_t KEY_F10 = 0x4400;
 constexpr uint16_t KEY_ALT_ENTER = 0x1C00;
 constexpr uint16_t KEY_CTRL_INSERT = 0x9200;
 // Shift-Insert is the Insert key word with a Shift flag; Ctrl-letter keys are the letter's
