@@ -21,6 +21,7 @@
 #include "screen/johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
+#include "textui/desktop.h"
 #include "textui/text_output.h"
 
 namespace core {
@@ -162,6 +163,20 @@ void draw_help_page() {
     draw_help_scrollbar();
 }
 
+namespace {
+
+// Outside the help window a click is Esc; the wheel scrolls the text as Up and Down do.
+void help_click(int x, int y, bool) {
+    const HelpViewerState& v = help_viewer_state;
+    const int width = 8 * (v.width + 2), height = LINE_HEIGHT * v.rows + TEXT_TOP;
+    if (x < 8 * v.column || x >= 8 * v.column + width || y < v.y || y >= v.y + height)
+        textui::emit_key(platform::KEY_ESC);
+}
+
+void help_wheel(int, int, int steps) { textui::emit_wheel_keys(steps); }
+
+}  // namespace
+
 void show_help(const char* file_name) {
     std::FILE* file = std::fopen(make_data_path(file_name).c_str(), "r");
     if (file == nullptr) {
@@ -192,6 +207,7 @@ void show_help(const char* file_name) {
 
     open_titled_window(v.column, v.y, v.width + 2, LINE_HEIGHT * v.rows + TEXT_TOP, help_title().c_str());
     draw_help_page();
+    const textui::DesktopScope desktop({nullptr, help_click, help_wheel});
     for (;;) {
         const uint16_t key = platform::bios_read_key();
         if (key == platform::KEY_ESC) break;

@@ -16,6 +16,8 @@
 #include "screen/johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
+#include "platform/keycodes.h"
+#include "textui/desktop.h"
 #include "textui/dialogs.h"
 #include "textui/text_output.h"
 
@@ -115,6 +117,47 @@ int step_list_cursor(uint16_t key, int current, int first, int last, int page) {
     }
 }
 
+namespace {
+
+// The open list a click is measured against: its window's text column and pixel row, and the
+// picker's cursor and top row.
+struct PickerClick {
+    int x = 0, y = 0;
+    const int* cursor = nullptr;
+    const int* top = nullptr;
+};
+PickerClick picker_click;
+
+// The radical of the row under pixel (px, py), as draw_radical_page lays the rows out; -1 for
+// none, -2 outside the window.
+int radical_at(int px, int py) {
+    const PickerClick& c = picker_click;
+    if (px < 8 * c.x || px >= 8 * (c.x + RADICAL_WINDOW_COLUMNS) || py < c.y || py >= c.y + RADICAL_WINDOW_HEIGHT)
+        return -2;
+    const int list_y = c.y + LIST_OFFSET;
+    if (py < list_y || py >= list_y + ROW_HEIGHT * RADICAL_PAGE_ROWS) return -1;
+    const int radical = *c.top + (py - list_y) / ROW_HEIGHT;
+    return radical <= LAST_RADICAL ? radical : -1;
+}
+
+// A click on a row moves the cursor there (Up or Down for each row); on the cursor's row, or
+// twice, it chooses. Outside the window: Esc.
+void picker_click_at(int px, int py, bool double_click) {
+    const int radical = radical_at(px, py);
+    if (radical == -2) {
+        textui::emit_key(platform::KEY_ESC);
+        return;
+    }
+    if (radical < 0) return;
+    const int steps = radical - *picker_click.cursor;
+    textui::emit_keys(steps > 0 ? platform::KEY_DOWN : platform::KEY_UP, steps > 0 ? steps : -steps);
+    if (steps == 0 || double_click) textui::emit_key(platform::KEY_ENTER);
+}
+
+void picker_wheel(int, int, int steps) { textui::emit_wheel_keys(steps); }
+
+}  // namespace
+
 int pick_radical() {
     const PickerTexts& t = texts();
     std::array<char, RADICAL_ANSWER_MAX + 1> answer{};
@@ -131,6 +174,9 @@ int pick_radical() {
     int top = start;
     int cursor = start;
     int result = -1;
+    const PickerClick outer = picker_click;
+    picker_click = {x, y, &cursor, &top};
+    const textui::DesktopScope desktop({nullptr, picker_click_at, picker_wheel});
     for (;;) {
         const int row = list_y + ROW_HEIGHT * (cursor - top);
         const auto text = row_text(cursor);
@@ -159,6 +205,7 @@ int pick_radical() {
             draw_radical_page(x, list_y, top, RADICAL_PAGE_ROWS, LIST_COLOURS);
         }
     }
+    picker_click = outer;
     close_titled_window(x, y);
     if (result != -1) radical_picker_state.last_radical = result;
     return result;

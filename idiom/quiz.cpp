@@ -26,6 +26,8 @@
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
+#include "platform/keycodes.h"
+#include "textui/desktop.h"
 #include "textui/dialogs.h"
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
@@ -174,6 +176,33 @@ void draw_choice_lines(const QuizWindow& w, int kind, const Choices& choices) {
     }
 }
 
+// The question on screen a click is measured against.
+struct QuestionClick {
+    int column = 0, top = 0, kind = 0;
+};
+QuestionClick question_click;
+
+// The choice (0..3) whose line is under pixel (x, y), as draw_choice_lines lays them out
+// (two lines each for the idiom meanings); -1 for none.
+int choice_at(int x, int y) {
+    const QuestionClick& q = question_click;
+    const int left = 8 * (q.column + CHOICE_COLUMN);
+    if (x < left || x >= left + 8 * CHOICE_COLUMNS || y < q.top + 72) return -1;
+    const bool two_lines = q.kind == KIND_IDIOM_MEANING;
+    const int pitch = two_lines ? 32 : 20;
+    const int height = two_lines ? 32 : 16;
+    const int i = (y - q.top - 72) / pitch;
+    if (i >= CHOICE_COUNT || (y - q.top - 72) % pitch >= height) return -1;
+    return i;
+}
+
+// A click on a choice answers with its number, as the digit key does.
+void question_click_at(int x, int y, bool) {
+    const int i = choice_at(x, y);
+    if (i < 0) return;
+    if (const auto key = platform::key_of_char(static_cast<char>('1' + i))) textui::emit_key(key->key);
+}
+
 // One question: 1 right, 0 wrong or timed out, -1 Esc.
 int ask_question(const QuizWindow& w, int kind, int item, int pool_size) {
     const QuizTexts& t = texts();
@@ -188,6 +217,8 @@ int ask_question(const QuizWindow& w, int kind, int item, int pool_size) {
     draw_choice_lines(w, kind, choices);
 
     clear_time_bar(w);
+    question_click = {w.column, w.top, kind};
+    const textui::DesktopScope desktop({nullptr, question_click_at, nullptr});
     int step = 0;
     for (; step < QUESTION_STEPS; ++step) {
         if (textui::read_key(textui::KEY_TEST) != 0) break;
