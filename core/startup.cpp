@@ -10,6 +10,8 @@
 #include "core/resources.h"
 #include "core/startup.h"
 #include "core/store.h"
+#include "core/window_icon.h"
+#include "platform/options.h"
 #include "platform/process.h"
 #include "platform/textmode.h"
 #include "textui/desktop.h"
@@ -137,6 +139,7 @@ void run_program(const std::vector<std::string>& args) {
     install_hanja_font(make_data_path("hanja.fnt"), DEFAULT_GLYPH_CACHE);
     start_graphics();
     textui::install_desktop_input();
+    if (!platform::options().headless) install_window_icon();
     run_main_loop();
 }
 

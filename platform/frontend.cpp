@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/desktop_events.h"
 #include "platform/frontend_render.h"
 #include "platform/frontend_sdl.h"
 #include "platform/keyboard.h"
@@ -109,6 +110,7 @@ void frontend_service(unsigned wait_ms) {
     else window_hide();
     const WindowEvents events = window_pump(wait_ms);
     if (events.close_requested) window_closed(s);
+    deliver_desktop_events();
 }
 
 bool frontend_write_shot(const std::string& path) {

@@ -28,6 +28,9 @@ bool frontend_write_shot(const std::string& path);
 // for the run; until a font is given, text cells show blank.
 void set_text_mode_font(const uint8_t* glyphs_8x16_cp437);
 
+// The window's icon: size x size pixels, 0xAARRGGBB, copied; kept for a window opened later.
+void set_window_icon(const uint32_t* argb, int size);
+
 // Closes the window (run by exit_program through an exit hook).
 void frontend_stop();
 

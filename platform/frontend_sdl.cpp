@@ -1,18 +1,28 @@
-// The SDL2 window: a streaming texture of the screen image, drawn at whole-number scale
-// (nearest pixels), and SDL key events handed to the BIOS keyboard. The SDL library is not
-// linked: it is opened with dlopen when the first window is needed, so a headless run never
-// pays for mapping it and the many libraries it pulls in.
+// The SDL2 window: a streaming texture of the screen image, enlarged by whole pixels into a
+// second texture and drawn from there smoothly at the largest 4:3 size the window holds,
+// letterboxed in black; SDL key, text, mouse and clipboard events handed to the emulated PC.
+// The SDL library is not linked: it is opened with dlopen when the first window is needed, so
+// a headless run never pays for mapping it and the many libraries it pulls in.
 #include "platform/frontend_sdl.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/clipboard.h"
+#include "platform/desktop_events.h"
+#include "platform/frontend.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
+#include "platform/options.h"
 #include "platform/sdl_key_map.h"
+#include "platform/window_geometry.h"
 
 namespace platform {
 namespace {
@@ -45,6 +55,24 @@ struct SdlCalls {
     decltype(&SDL_PollEvent) PollEvent;
     decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
     decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
+    decltype(&SDL_StartTextInput) StartTextInput;
+    decltype(&SDL_SetTextInputRect) SetTextInputRect;
+    decltype(&SDL_SetWindowFullscreen) SetWindowFullscreen;
+    decltype(&SDL_GetWindowFlags) GetWindowFlags;
+    decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize;
+    decltype(&SDL_GetWindowSize) GetWindowSize;
+    decltype(&SDL_GetRendererOutputSize) GetRendererOutputSize;
+    decltype(&SDL_SetRenderTarget) SetRenderTarget;
+    decltype(&SDL_SetTextureScaleMode) SetTextureScaleMode;
+    decltype(&SDL_GetMouseState) GetMouseState;
+    decltype(&SDL_SetClipboardText) SetClipboardText;
+    decltype(&SDL_GetClipboardText) GetClipboardText;
+    decltype(&SDL_free) Free;
+    decltype(&SDL_CreateRGBSurfaceWithFormat) CreateRGBSurfaceWithFormat;
+    decltype(&SDL_FreeSurface) FreeSurface;
+    decltype(&SDL_SetWindowIcon) SetWindowIcon;
+    // Newer than the rest (2.26): the X11 primary selection; null when the library lacks it.
+    decltype(&SDL_SetPrimarySelectionText) SetPrimarySelectionText;
 };
 
 // Takes one function out of the library into its slot; names the symbol when it is missing.
@@ -58,6 +86,12 @@ bool take(void* library, const char* name, F& slot, std::string& error) {
     // dlsym hands back a data pointer; POSIX guarantees it converts to the function's type.
     slot = reinterpret_cast<F>(address);
     return true;
+}
+
+template <typename F>
+void take_optional(void* library, const char* name, F& slot) {
+    void* address = dlsym(library, name);
+    slot = address ? reinterpret_cast<F>(address) : nullptr;
 }
 
 // Opens the library and fills the table; false with the reason when either fails. The
@@ -92,18 +126,48 @@ bool load_sdl(SdlCalls& sdl, std::string& error) {
            take(library, "SDL_RenderPresent", sdl.RenderPresent, error) &&
            take(library, "SDL_PollEvent", sdl.PollEvent, error) &&
            take(library, "SDL_WaitEventTimeout", sdl.WaitEventTimeout, error) &&
-           take(library, "SDL_GetDisplayUsableBounds", sdl.GetDisplayUsableBounds, error);
+           take(library, "SDL_GetDisplayUsableBounds", sdl.GetDisplayUsableBounds, error) &&
+           take(library, "SDL_StartTextInput", sdl.StartTextInput, error) &&
+           take(library, "SDL_SetTextInputRect", sdl.SetTextInputRect, error) &&
+           take(library, "SDL_SetWindowFullscreen", sdl.SetWindowFullscreen, error) &&
+           take(library, "SDL_GetWindowFlags", sdl.GetWindowFlags, error) &&
+           take(library, "SDL_SetWindowMinimumSize", sdl.SetWindowMinimumSize, error) &&
+           take(library, "SDL_GetWindowSize", sdl.GetWindowSize, error) &&
+           take(library, "SDL_GetRendererOutputSize", sdl.GetRendererOutputSize, error) &&
+           take(library, "SDL_SetRenderTarget", sdl.SetRenderTarget, error) &&
+           take(library, "SDL_SetTextureScaleMode", sdl.SetTextureScaleMode, error) &&
+           take(library, "SDL_GetMouseState", sdl.GetMouseState, error) &&
+           take(library, "SDL_SetClipboardText", sdl.SetClipboardText, error) &&
+           take(library, "SDL_GetClipboardText", sdl.GetClipboardText, error) &&
+           take(library, "SDL_free", sdl.Free, error) &&
+           take(library, "SDL_CreateRGBSurfaceWithFormat", sdl.CreateRGBSurfaceWithFormat, error) &&
+           take(library, "SDL_FreeSurface", sdl.FreeSurface, error) &&
+           take(library, "SDL_SetWindowIcon", sdl.SetWindowIcon, error) &&
+           (take_optional(library, "SDL_SetPrimarySelectionText", sdl.SetPrimarySelectionText), true);
 }
+
+// The window's title: the program's name in Hanja and in letters.
+constexpr const char* WINDOW_TITLE = "漢字辭典 hanjadic";
+// The whole-number enlargement before the smooth one stops here (a texture of 640 x 8 = 5120
+// pixels a side is within every renderer's limit).
+constexpr int MAX_ENLARGEMENT = 8;
 
 struct WindowState {
     bool sdl_started = false;
     SdlCalls sdl{};
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0, scale = 1;
+    SDL_Texture* texture = nullptr;   // the screen image, one texel per pixel
+    SDL_Texture* enlarged = nullptr;  // the image enlarged by whole pixels; null when unsupported
+    int enlarged_w = 0, enlarged_h = 0;
+    int width = 0, height = 0;
     bool shown = false;
+    bool text_input = false;
+    TextField text_spot;
+    Rect picture;  // where the picture lies, in renderer output pixels
     std::vector<uint32_t> argb;
+    std::vector<uint32_t> icon_argb;  // set by set_window_icon before or after the window opens
+    int icon_size = 0;
 };
 
 WindowState& state() {
@@ -111,37 +175,70 @@ WindowState& state() {
     return s;
 }
 
-// The largest scale up to the one asked for at which the tallest screen (640x480) still fits
-// the desktop, so that no part of the window lies off the screen; at least 1.
-int fitted_scale(WindowState& s, int scale) {
-    SDL_Rect usable{};
-    if (s.sdl.GetDisplayUsableBounds(0, &usable) != 0) return scale;
-    while (scale > 1 && (640 * scale > usable.w || 480 * scale > usable.h)) --scale;
-    return scale;
+bool start_sdl(WindowState& s, std::string& error) {
+    if (s.sdl_started) return true;
+    // A failed load is tried again at the next window, like a failed SDL_Init.
+    if (!load_sdl(s.sdl, error)) return false;
+    // Ctrl-C on the terminal keeps ending the program as usual instead of becoming a window
+    // close; the input method shows its own preedit window next to the text entry.
+    s.sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    s.sdl.SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (s.sdl.Init(SDL_INIT_VIDEO) != 0) {
+        error = s.sdl.GetError();
+        return false;
+    }
+    s.sdl_started = true;
+    return true;
 }
 
-bool open_window(WindowState& s, int width, int height, int scale, std::string& error) {
-    if (!s.sdl_started) {
-        // A failed load is tried again at the next window, like a failed SDL_Init.
-        if (!load_sdl(s.sdl, error)) return false;
-        // Ctrl-C on the terminal keeps ending the program as usual instead of becoming a
-        // window close; nearest-pixel scaling keeps the dots sharp.
-        s.sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        s.sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        if (s.sdl.Init(SDL_INIT_VIDEO) != 0) {
-            error = s.sdl.GetError();
-            return false;
-        }
-        s.sdl_started = true;
-    }
-    scale = fitted_scale(s, scale);
-    s.window = s.sdl.CreateWindow("hanjadic", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                                height * scale, SDL_WINDOW_HIDDEN);
+// The desktop clipboard, and on X11 the primary selection too, through SDL.
+void sdl_clipboard_set(const std::string& utf8) {
+    WindowState& s = state();
+    std::string error;
+    if (!start_sdl(s, error)) return;
+    s.sdl.SetClipboardText(utf8.c_str());
+    if (s.sdl.SetPrimarySelectionText) s.sdl.SetPrimarySelectionText(utf8.c_str());
+}
+
+bool sdl_clipboard_get(std::string& utf8) {
+    WindowState& s = state();
+    std::string error;
+    if (!start_sdl(s, error)) return false;
+    char* text = s.sdl.GetClipboardText();
+    if (!text) return false;
+    utf8 = text;
+    s.sdl.Free(text);
+    return true;
+}
+
+constexpr ClipboardBackend SDL_CLIPBOARD{sdl_clipboard_set, sdl_clipboard_get};
+
+void apply_icon(WindowState& s) {
+    if (!s.window || s.icon_size <= 0) return;
+    SDL_Surface* icon = s.sdl.CreateRGBSurfaceWithFormat(0, s.icon_size, s.icon_size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    for (int y = 0; y < s.icon_size; ++y)
+        std::memcpy(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch,
+                    s.icon_argb.data() + static_cast<size_t>(y) * s.icon_size, sizeof(uint32_t) * s.icon_size);
+    s.sdl.SetWindowIcon(s.window, icon);
+    s.sdl.FreeSurface(icon);
+}
+
+bool open_window(WindowState& s, int requested_scale, std::string& error) {
+    if (!start_sdl(s, error)) return false;
+    SDL_Rect usable{};
+    const bool have_usable = s.sdl.GetDisplayUsableBounds(0, &usable) == 0;
+    const int scale = have_usable ? opening_scale(requested_scale, usable.w, usable.h) : std::max(requested_scale, 1);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.window = s.sdl.CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                                  480 * scale, flags);
     if (!s.window) {
         error = s.sdl.GetError();
         return false;
     }
-    s.renderer = s.sdl.CreateRenderer(s.window, -1, 0);
+    s.sdl.SetWindowMinimumSize(s.window, 320, 240);
+    s.renderer = s.sdl.CreateRenderer(s.window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!s.renderer) s.renderer = s.sdl.CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) {
         error = s.sdl.GetError();
@@ -149,9 +246,11 @@ bool open_window(WindowState& s, int width, int height, int scale, std::string& 
         s.window = nullptr;
         return false;
     }
-    // Keys come as key events only: no text input, no input-method window.
+    // Text input starts when a text entry waits for typing.
     s.sdl.StopTextInput();
-    s.scale = scale;
+    s.text_input = false;
+    apply_icon(s);
+    set_clipboard_backend(&SDL_CLIPBOARD);
     return true;
 }
 
@@ -163,38 +262,169 @@ bool fit_texture(WindowState& s, int width, int height, std::string& error) {
         error = s.sdl.GetError();
         return false;
     }
+    s.sdl.SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
     s.width = width;
     s.height = height;
-    s.sdl.SetWindowSize(s.window, width * s.scale, height * s.scale);
-    s.sdl.RenderSetLogicalSize(s.renderer, width, height);
-    s.sdl.RenderSetIntegerScale(s.renderer, SDL_TRUE);
+    return true;
+}
+
+// The enlarged texture for the picture's size now: whole multiples of the image on each axis,
+// the smallest that reach the picture. False when the renderer cannot draw into textures.
+bool fit_enlarged(WindowState& s) {
+    const int w = s.width * enlargement(s.width, s.picture.w, MAX_ENLARGEMENT);
+    const int h = s.height * enlargement(s.height, s.picture.h, MAX_ENLARGEMENT);
+    if (s.enlarged && s.enlarged_w == w && s.enlarged_h == h) return true;
+    if (s.enlarged) s.sdl.DestroyTexture(s.enlarged);
+    s.enlarged = s.sdl.CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    s.enlarged_w = w;
+    s.enlarged_h = h;
+    if (!s.enlarged) return false;
+    s.sdl.SetTextureScaleMode(s.enlarged, SDL_ScaleModeLinear);
     return true;
 }
 
 void present(WindowState& s) {
+    int out_w = 0, out_h = 0;
+    if (s.sdl.GetRendererOutputSize(s.renderer, &out_w, &out_h) != 0) return;
+    s.picture = picture_rect(out_w, out_h);
+    const SDL_Rect dest{s.picture.x, s.picture.y, s.picture.w, s.picture.h};
+    // Whole pixels first, so that the smooth scaling after only softens the last fraction.
+    const bool two_steps = fit_enlarged(s) && s.sdl.SetRenderTarget(s.renderer, s.enlarged) == 0;
+    if (two_steps) {
+        s.sdl.RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+        s.sdl.SetRenderTarget(s.renderer, nullptr);
+    }
     s.sdl.SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     s.sdl.RenderClear(s.renderer);
-    s.sdl.RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    s.sdl.RenderCopy(s.renderer, two_steps ? s.enlarged : s.texture, nullptr, &dest);
     s.sdl.RenderPresent(s.renderer);
 }
 
-void deliver_key(const SDL_KeyboardEvent& event, WindowEvents& result) {
+void toggle_fullscreen(WindowState& s) {
+    const bool full = (s.sdl.GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    s.sdl.SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A point of the window (in window coordinates) as a pixel of the emulated screen.
+std::optional<Point> emulated_point(WindowState& s, int x, int y) {
+    int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+    s.sdl.GetWindowSize(s.window, &win_w, &win_h);
+    if (s.sdl.GetRendererOutputSize(s.renderer, &out_w, &out_h) != 0 || win_w <= 0 || win_h <= 0) return std::nullopt;
+    return screen_point(x * out_w / win_w, y * out_h / win_h, picture_rect(out_w, out_h), s.width, s.height);
+}
+
+// Text input follows the text entry: on while one waits (the input method's window placed
+// at its cursor), off otherwise, so that no input method pops up over a list or a menu.
+void follow_text_field(WindowState& s) {
+    const TextField& field = text_field();
+    if (field.active != s.text_input) {
+        if (field.active) s.sdl.StartTextInput();
+        else s.sdl.StopTextInput();
+        s.text_input = field.active;
+    }
+    if (!field.active || (field.x == s.text_spot.x && field.y == s.text_spot.y && s.text_spot.active)) return;
+    s.text_spot = field;
+    int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+    s.sdl.GetWindowSize(s.window, &win_w, &win_h);
+    if (s.sdl.GetRendererOutputSize(s.renderer, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0 || s.width <= 0 ||
+        s.height <= 0)
+        return;
+    const Rect p = picture_rect(out_w, out_h);
+    const auto to_window_x = [&](int x) { return (p.x + x * p.w / s.width) * win_w / out_w; };
+    const auto to_window_y = [&](int y) { return (p.y + y * p.h / s.height) * win_h / out_h; };
+    SDL_Rect spot{to_window_x(field.x), to_window_y(field.y), to_window_x(field.x + field.width) - to_window_x(field.x),
+                  to_window_y(field.y + field.height) - to_window_y(field.y)};
+    s.sdl.SetTextInputRect(&spot);
+}
+
+void deliver_key(WindowState& s, const SDL_KeyboardEvent& event, WindowEvents& result) {
     const uint8_t flags = shift_flags_of(event.keysym.mod);
     bios_set_shift_flags(flags);
     if (event.type != SDL_KEYDOWN) return;
-    if (const auto key = key_word_of(event.keysym.scancode, event.keysym.mod)) {
-        bios_push_key(*key, flags);
+    const SDL_Scancode sc = event.keysym.scancode;
+    // Alt-Enter and F11 belong to the window: they toggle full screen.
+    if ((sc == SDL_SCANCODE_RETURN && (event.keysym.mod & KMOD_ALT) != 0) ||
+        (sc == SDL_SCANCODE_F11 && (event.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT)) == 0)) {
+        if (event.repeat == 0) toggle_fullscreen(s);
+        return;
+    }
+    // The Korean keyboard's 한/영 key switches the input mode as Shift-Space does; its 한자
+    // key converts as F9 does.
+    if (sc == SDL_SCANCODE_LANG1) {
+        post_key(KEY_SPACE, static_cast<uint8_t>(flags | SHIFT_LEFT));
+        result.key_delivered = true;
+        return;
+    }
+    if (sc == SDL_SCANCODE_LANG2) {
+        post_key(KEY_F9, flags);
+        result.key_delivered = true;
+        return;
+    }
+    if (const auto key = key_word_of(sc, event.keysym.mod)) {
+        post_key(*key, flags);
         result.key_delivered = true;
     }
+}
+
+// Text the input method committed. ASCII came as key presses already and is left out, so no
+// key arrives twice.
+void deliver_text(const char* utf8, WindowEvents& result) {
+    std::string text;
+    for (const char* p = utf8; *p != '\0'; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80) text += *p;
+    if (text.empty()) return;
+    DesktopEvent event;
+    event.kind = DesktopEventKind::text;
+    event.text = std::move(text);
+    post_event(std::move(event));
+    result.key_delivered = true;
+}
+
+void deliver_click(WindowState& s, const SDL_MouseButtonEvent& button, WindowEvents& result) {
+    if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) return;
+    const auto at = emulated_point(s, button.x, button.y);
+    if (!at) return;
+    DesktopEvent event;
+    event.kind = DesktopEventKind::click;
+    event.x = at->x;
+    event.y = at->y;
+    event.right = button.button == SDL_BUTTON_RIGHT;
+    event.double_click = button.clicks >= 2;
+    post_event(std::move(event));
+    result.key_delivered = true;
+}
+
+void deliver_wheel(WindowState& s, const SDL_MouseWheelEvent& wheel, WindowEvents& result) {
+    int steps = wheel.y;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+    if (steps == 0) return;
+    int mx = 0, my = 0;
+    s.sdl.GetMouseState(&mx, &my);
+    const auto at = emulated_point(s, mx, my);
+    if (!at) return;
+    DesktopEvent event;
+    event.kind = DesktopEventKind::wheel;
+    event.x = at->x;
+    event.y = at->y;
+    event.steps = steps;
+    post_event(std::move(event));
+    result.key_delivered = true;
 }
 
 void handle(WindowState& s, const SDL_Event& event, WindowEvents& result) {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: deliver_key(event.key, result); break;
+    case SDL_KEYUP: deliver_key(s, event.key, result); break;
+    case SDL_TEXTINPUT: deliver_text(event.text.text, result); break;
+    case SDL_MOUSEBUTTONDOWN: deliver_click(s, event.button, result); break;
+    case SDL_MOUSEWHEEL: deliver_wheel(s, event.wheel, result); break;
     case SDL_QUIT: result.close_requested = true; break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && s.shown && s.texture) present(s);
+        if ((event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+            s.shown && s.texture) {
+            s.text_spot.active = false;  // placed again for the new size
+            present(s);
+        }
         break;
     default: break;
     }
@@ -204,7 +434,7 @@ void handle(WindowState& s, const SDL_Event& event, WindowEvents& result) {
 
 bool window_show(const FrameImage& image, int scale, std::string& error) {
     WindowState& s = state();
-    if (!s.window && !open_window(s, image.width, image.height, scale, error)) return false;
+    if (!s.window && !open_window(s, scale, error)) return false;
     if (!fit_texture(s, image.width, image.height, error)) return false;
     s.argb.resize(image.pixels.size());
     for (size_t i = 0; i < image.pixels.size(); ++i) s.argb[i] = 0xFF000000u | VGA_PALETTE[image.pixels[i] & 0x0F];
@@ -226,14 +456,22 @@ void window_hide() {
 
 bool window_visible() { return state().shown; }
 
+void set_window_icon(const uint32_t* argb, int size) {
+    WindowState& s = state();
+    s.icon_argb.assign(argb, argb + static_cast<size_t>(size) * static_cast<size_t>(size));
+    s.icon_size = size;
+    apply_icon(s);
+}
+
 WindowEvents window_pump(unsigned wait_ms) {
     WindowState& s = state();
     WindowEvents result;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-    if (!s.sdl_started) {
+    if (!s.sdl_started || !s.window) {
         std::this_thread::sleep_until(deadline);
         return result;
     }
+    follow_text_field(s);
     for (;;) {
         SDL_Event event;
         while (s.sdl.PollEvent(&event)) handle(s, event, result);
@@ -249,6 +487,8 @@ WindowEvents window_pump(unsigned wait_ms) {
 // leftovers came from.
 void window_close() {
     WindowState& s = state();
+    set_clipboard_backend(nullptr);
+    if (s.enlarged) s.sdl.DestroyTexture(s.enlarged);
     if (s.texture) s.sdl.DestroyTexture(s.texture);
     if (s.renderer) s.sdl.DestroyRenderer(s.renderer);
     if (s.window) s.sdl.DestroyWindow(s.window);

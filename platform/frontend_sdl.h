@@ -9,10 +9,13 @@
 namespace platform {
 
 // Loads the SDL library and opens the window on first use (false with the reason when either
-// fails), shows it, sized to the image times scale, and draws the image.
+// fails): 640x480 times scale (0: the largest whole scale that fits the desktop), resizable,
+// full screen with --fullscreen. Shows it and draws the image as the largest 4:3 picture the
+// window holds.
 bool window_show(const FrameImage& image, int scale, std::string& error);
 void window_hide();
 bool window_visible();
+
 
 struct WindowEvents {
     bool key_delivered = false;   // at least one key went into the BIOS buffer

@@ -173,6 +173,9 @@ bool run_on_pseudo_terminal(char* const argv[]) {
 bool run_sharing_streams(char* const argv[]) {
     const SpawnAttributes attributes(false);
     pid_t pid = 0;
+    // The terminal runs the command: the window, in text mode now, goes out of the way
+    // rather than stand frozen on the screen until the program serves it again.
+    if (!options().headless) frontend_service(0);
     // A name without a slash is looked up in PATH, as the interpreter variables may hold one.
     if (posix_spawnp(&pid, argv[0], nullptr, &attributes.value, argv, environ) != 0) return false;
     wait_for(pid);
