@@ -228,11 +228,11 @@ bool open_window(WindowState& s, int requested_scale, std::string& error) {
     if (!start_sdl(s, error)) return false;
     SDL_Rect usable{};
     const bool have_usable = s.sdl.GetDisplayUsableBounds(0, &usable) == 0;
-    const int scale = have_usable ? opening_scale(requested_scale, usable.w, usable.h) : std::max(requested_scale, 1);
+    const Size size = have_usable ? opening_size(requested_scale, usable.w, usable.h)
+                                  : opening_size(std::max(requested_scale, 1), 0, 0);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options().fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = s.sdl.CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                                  480 * scale, flags);
+    s.window = s.sdl.CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (!s.window) {
         error = s.sdl.GetError();
         return false;

@@ -5,12 +5,12 @@
 
 namespace platform {
 
-int opening_scale(int requested, int work_width, int work_height) {
-    if (requested >= 1) return requested;
-    int scale = 1;
-    while (640 * (scale + 1) * 100 <= work_width * FIT_PERCENT && 480 * (scale + 1) * 100 <= work_height * FIT_PERCENT)
-        ++scale;
-    return scale;
+Size opening_size(int requested, int work_width, int work_height) {
+    if (requested >= 1) return {640 * requested, 480 * requested};
+    int halves = 2;
+    while (320 * (halves + 1) * 100 <= work_width * FIT_PERCENT && 240 * (halves + 1) * 100 <= work_height * FIT_PERCENT)
+        ++halves;
+    return {320 * halves, 240 * halves};
 }
 
 Rect picture_rect(int width, int height) {

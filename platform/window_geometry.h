@@ -17,9 +17,13 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// The scale the window opens at: requested when it is 1 or more, else the largest whole
-// scale at which 640x480 fits FIT_PERCENT of the work area; at least 1.
-int opening_scale(int requested, int work_width, int work_height);
+// The size the window opens at: 640x480 times requested when it is 1 or more; else the largest
+// whole multiple of 320x240 (half the picture, so 960x720 on a desktop that holds it but not
+// 1280x960) that fits FIT_PERCENT of the work area, at least 640x480.
+struct Size {
+    int w = 0, h = 0;
+};
+Size opening_size(int requested, int work_width, int work_height);
 
 // The largest 4:3 rectangle inside an area of width x height, centred (the rest is black).
 Rect picture_rect(int width, int height);

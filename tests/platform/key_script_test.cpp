@@ -66,6 +66,12 @@ TEST(KeyScript, CommandsGiveTheirKeyWordsAndShiftFlags) {
         {"caps on\nhangul 까\ntype aB\ncaps off\ntype a",
          {{0x1372, S | C}, {0x254B, C}, {0x1E61, S | C}, {0x3042, C}, {0x1E61, 0}}},
         {"burst a b c", {{0x1E61, 0}, {0x3062, 0}, {0x2E63, 0}}},
+        // The desktop's keys: copy and paste, Alt-Enter, Ctrl letters, the Korean keyboard's two.
+        {"key Ctrl-C Ctrl-V Ctrl-A Ctrl-Z",
+         {{0x2E03, platform::SHIFT_CTRL}, {0x2F16, platform::SHIFT_CTRL}, {0x1E01, platform::SHIFT_CTRL},
+          {0x2C1A, platform::SHIFT_CTRL}}},
+        {"key Ctrl-Insert Shift-Insert Alt-Enter", {{0x9200, platform::SHIFT_CTRL}, {0x5200, S}, {0x1C00, platform::SHIFT_ALT}}},
+        {"key Hangul Hanja", {{0x3920, S}, {0x4300, 0}}},
     };
     for (const Case& c : cases) EXPECT_EQ(presses(c.script), c.keys) << c.script;
 }
@@ -112,6 +118,15 @@ TEST(KeyScript, BadLinesAreReportedWithTheirNumber) {
         {"key a\ntype naïve", 2},
         {"hangul 漢字", 1},
         {"Key a", 1},
+        {"key Ctrl-c", 1},
+        {"text", 1},
+        {"clipboard-save", 1},
+        {"click 10", 1},
+        {"click 10 20 middle", 1},
+        {"click -1 5", 1},
+        {"wheel 10 20", 1},
+        {"wheel 10 20 0", 1},
+        {"wheel 10 20 up", 1},
     };
     for (const Case& c : cases) {
         const platform::KeyScript s = platform::parse_key_script(c.script);
@@ -120,6 +135,27 @@ TEST(KeyScript, BadLinesAreReportedWithTheirNumber) {
     }
     // Fifteen keys are the most one burst may hold.
     EXPECT_EQ(platform::parse_key_script("burst 1 2 3 4 5 6 7 8 9 0 a b c d e").error_line, 0);
+}
+
+TEST(KeyScript, DesktopEventsCarryTheirTextAndPoint) {
+    const platform::KeyScript s = platform::parse_key_script(
+        "text 天 한\nclipboard  a b\nclipboard\nclipboard-save out/c.txt\nclick 10 20\nclick 3 4 right double\nwheel 5 6 -3\n");
+    ASSERT_EQ(s.error_line, 0) << s.error;
+    ASSERT_EQ(s.events.size(), 7u);
+    EXPECT_EQ(s.events[0].kind, ScriptEventKind::text);
+    EXPECT_EQ(s.events[0].text, "天 한");
+    EXPECT_EQ(s.events[1].kind, ScriptEventKind::clipboard);
+    EXPECT_EQ(s.events[1].text, " a b");  // the text begins after the one blank
+    EXPECT_EQ(s.events[2].text, "");
+    EXPECT_EQ(s.events[3].kind, ScriptEventKind::clipboard_save);
+    EXPECT_EQ(s.events[3].shot_file, "out/c.txt");
+    EXPECT_EQ(s.events[4].kind, ScriptEventKind::click);
+    EXPECT_EQ(s.events[4].x, 10);
+    EXPECT_EQ(s.events[4].y, 20);
+    EXPECT_FALSE(s.events[4].right || s.events[4].double_click);
+    EXPECT_TRUE(s.events[5].right && s.events[5].double_click);
+    EXPECT_EQ(s.events[6].kind, ScriptEventKind::wheel);
+    EXPECT_EQ(s.events[6].steps, -3);
 }
 
 // Arbitrary bytes (cut UTF-8, NULs, stray commands) are refused or parsed, never read past.
