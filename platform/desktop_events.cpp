@@ -54,7 +54,7 @@ void run_desktop_event(const DesktopEvent& event) {
         if (h.click) h.click(event.x, event.y, event.right, event.double_click);
         break;
     case DesktopEventKind::wheel:
-        if (h.wheel && event.steps != 0) h.wheel(event.x, event.y, event.steps);
+        if (h.wheel && event.steps != 0) h.wheel(event.x, event.y, event.steps, event.ctrl);
         break;
     }
 }

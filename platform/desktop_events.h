@@ -23,6 +23,7 @@ struct DesktopEvent {
     bool right = false;        // click: the right button
     bool double_click = false; // click: the second press of a double click
     int steps = 0;             // wheel: > 0 up (away from the user), < 0 down
+    bool ctrl = false;         // wheel: Ctrl held (it pages)
 };
 
 // The front-ends' side. A key goes straight into the BIOS buffer unless events wait.
@@ -33,7 +34,7 @@ void post_event(DesktopEvent event);
 // bios_push_key). Unset handlers drop the event.
 struct DesktopHandlers {
     void (*click)(int x, int y, bool right, bool double_click) = nullptr;
-    void (*wheel)(int x, int y, int steps) = nullptr;
+    void (*wheel)(int x, int y, int steps, bool ctrl) = nullptr;
     void (*text)(std::string_view utf8) = nullptr;
 };
 void set_desktop_handlers(const DesktopHandlers& handlers);

@@ -65,6 +65,7 @@ struct SdlCalls {
     decltype(&SDL_SetRenderTarget) SetRenderTarget;
     decltype(&SDL_SetTextureScaleMode) SetTextureScaleMode;
     decltype(&SDL_GetMouseState) GetMouseState;
+    decltype(&SDL_GetModState) GetModState;
     decltype(&SDL_SetClipboardText) SetClipboardText;
     decltype(&SDL_GetClipboardText) GetClipboardText;
     decltype(&SDL_free) Free;
@@ -137,6 +138,7 @@ bool load_sdl(SdlCalls& sdl, std::string& error) {
            take(library, "SDL_SetRenderTarget", sdl.SetRenderTarget, error) &&
            take(library, "SDL_SetTextureScaleMode", sdl.SetTextureScaleMode, error) &&
            take(library, "SDL_GetMouseState", sdl.GetMouseState, error) &&
+           take(library, "SDL_GetModState", sdl.GetModState, error) &&
            take(library, "SDL_SetClipboardText", sdl.SetClipboardText, error) &&
            take(library, "SDL_GetClipboardText", sdl.GetClipboardText, error) &&
            take(library, "SDL_free", sdl.Free, error) &&
@@ -407,6 +409,7 @@ void deliver_wheel(WindowState& s, const SDL_MouseWheelEvent& wheel, WindowEvent
     event.x = at->x;
     event.y = at->y;
     event.steps = steps;
+    event.ctrl = (s.sdl.GetModState() & KMOD_CTRL) != 0;
     post_event(std::move(event));
     result.key_delivered = true;
 }

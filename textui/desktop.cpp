@@ -36,6 +36,7 @@ struct DesktopState {
     int depth = 0;  // may pass DESKTOP_TARGETS; the targets beyond are not kept
     TextEntry entry;
     std::vector<uint16_t> waiting_text;
+    bool wheel_ctrl = false;  // Ctrl was held with the wheel event being handled
     bool note_shown = false;
     int note_y = 0;
 };
@@ -131,7 +132,8 @@ void click(int x, int y, bool right, bool double_click) {
     if (const DesktopTarget* t = front(); t != nullptr && t->click != nullptr) t->click(x, y, double_click);
 }
 
-void wheel(int x, int y, int steps) {
+void wheel(int x, int y, int steps, bool ctrl) {
+    state().wheel_ctrl = ctrl;
     if (const DesktopTarget* t = front(); t != nullptr && t->wheel != nullptr) t->wheel(x, y, steps);
 }
 
@@ -159,7 +161,7 @@ void emit_keys(uint16_t key, int count) {
 }
 
 void emit_wheel_keys(int steps) {
-    const bool ctrl = (platform::bios_shift_flags() & platform::SHIFT_CTRL) != 0;
+    const bool ctrl = state().wheel_ctrl;
     const uint16_t up = ctrl ? platform::KEY_PGUP : platform::KEY_UP;
     const uint16_t down = ctrl ? platform::KEY_PGDN : platform::KEY_DOWN;
     emit_keys(steps > 0 ? up : down, steps > 0 ? steps : -steps);

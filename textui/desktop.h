@@ -42,7 +42,7 @@ void pop_desktop_target();
 bool emit_key(uint16_t key);
 // count presses of key, as many as the buffer takes.
 void emit_keys(uint16_t key, int count);
-// The wheel as keys: Up or Down per step, PgUp or PgDn with Ctrl held.
+// The wheel as keys: Up or Down per step, PgUp or PgDn when Ctrl was held with it.
 void emit_wheel_keys(int steps);
 
 // The text entry waiting for typing (set by the line editor while it reads a key): text is

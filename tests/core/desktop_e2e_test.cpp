@@ -1,0 +1,92 @@
+// The desktop around the emulated PC, end to end and headless: what Ctrl-C and Ctrl-Insert
+// put on the clipboard from each place, what a paste or committed text puts into a text entry
+// (and finds), and what clicks and the wheel do to grids, menus, buttons, editors and help.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+using e2e::RunResult;
+
+std::string saved(const RunResult& r, const std::string& name) { return e2e::read_file(r.dir / name); }
+
+struct Expected {
+    const char* file;
+    const char* text;
+};
+
+void expect_files(const RunResult& r, std::initializer_list<Expected> files) {
+    for (const Expected& e : files) EXPECT_EQ(saved(r, e.file), e.text) << e.file;
+}
+
+TEST(DesktopE2e, CopyTakesWhatEachPlaceShows) {
+    const RunResult r = e2e::run_program("desktop/copy.keys", platform::Adapter::vga, "desktop_copy");
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_files(r, {
+                        {"grid.txt", "今"},
+                        {"panel.txt", "今 이제 금 — 부수 사람인(2획), 총 4획"},
+                        // 金 under 김 is stored at a duplicate code: copied as the unified U+91D1.
+                        {"duplicate.txt", "\u91D1"},
+                        // The entry's text, with the syllable still being composed.
+                        {"entry.txt", "하"},
+                        {"idiom.txt", "街談巷說 가담항설 — 길거리에 떠도는 뜬소문"},
+                        {"hanja_row.txt", "佳 아름다울 가 — 부수 사람인변(2획), 총 8획"},
+                        {"idiom_row.txt", "街談巷說 가담항설 — 길거리에 떠도는 뜬소문"},
+                    });
+    // The note on the status band says what was copied, and is gone with the next key.
+    const int note = r.find("복사: 今");
+    ASSERT_GE(note, 0);
+    EXPECT_EQ(r.trace[static_cast<size_t>(note)].y, 456);
+    const e2e::Image shot = e2e::read_png(r.shot("grid_note.png"));
+    EXPECT_GT(shot.count(0, 456, 639, 471, e2e::BLUE), 1000);
+}
+
+TEST(DesktopE2e, PasteAndCommittedTextGoInAsTypingWould) {
+    const RunResult r = e2e::run_program("desktop/paste.keys", platform::Adapter::vga, "desktop_paste");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* heaven = "天 하늘 천 — 부수 큰대(3획), 총 4획";
+    expect_files(r, {
+                        // The reading box holds one character: of 天地人 only 天 goes in, and
+                        // the search shows its panel as F9's Hanja would.
+                        {"reading_paste.txt", heaven},
+                        {"grid_paste.txt", "한"},
+                        {"reading_text.txt", heaven},
+                        // 하늘 from the input method finds 天 by its meaning.
+                        {"meaning_text.txt", heaven},
+                        // Typed 2-beolsik keys, then committed text without what Johab cannot
+                        // hold (the emoji), then a paste: in that order.
+                        {"mixed.txt", "뮤천지"},
+                    });
+}
+
+TEST(DesktopE2e, ClicksAndTheWheelMoveAndChoose) {
+    const RunResult r = e2e::run_program("desktop/mouse.keys", platform::Adapter::vga, "desktop_mouse");
+    // The last double click on 예 answers the exit question.
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_files(r, {
+                        // A click on the third cell moves the bar there; a second click opens it.
+                        {"cell.txt", "妗"},
+                        // A double click on the first cell of the second row opens it at once.
+                        {"double.txt", "禁 금할 금 — 부수 보일시(5획), 총 13획"},
+                        // The fourth editor row, then five rows further down with the wheel.
+                        {"editor_click.txt", "價 값 가 — 부수 사람인변(2획), 총 15획"},
+                        {"editor_wheel.txt", "嘉 아름다울 가 — 부수 입구(3)(3획), 총 14획"},
+                    });
+    // The panel (its cyan title bar) is open after the second click.
+    EXPECT_GT(e2e::read_png(r.shot("cell_panel.png")).count(208, 182, 420, 198, e2e::CYAN), 0);
+    // A click on the bar's 검색 opens its list; one on 총획 찾기 highlights it, a second runs it.
+    EXPECT_GE(r.find("총획 찾기"), 0);
+    EXPECT_GE(r.find("총획수를 입력하세요"), 0);
+    // The first click on 아니오 only highlights it; the second answers no, so the question
+    // comes again later.
+    EXPECT_EQ(r.count(" 끝내시겠습니까? "), 2);
+    // The wheel scrolled the help text three lines down.
+    const e2e::Image top = e2e::read_png(r.shot("help_top.png"));
+    const e2e::Image scrolled = e2e::read_png(r.shot("help_wheel.png"));
+    EXPECT_FALSE(top.same_as(scrolled));
+}
+
+}  // namespace
