@@ -1,0 +1,106 @@
+#!/bin/sh
+# The window on a real X server: Xvfb with openbox, keys and clicks through xdotool (XTEST),
+# the clipboard through xclip, pictures through import. Checks the opening size, the title,
+# copy to and paste from the desktop clipboard, text typed through the X input path, resizing
+# and full screen keeping the 4:3 picture, and the shell escape hiding the window.
+#   window_test.sh PROGRAM WORKDIR
+# Exit status 77: a tool is missing, the test is skipped.
+set -u
+program=$1
+work=$2
+for tool in Xvfb openbox xdotool xclip import xwininfo script; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "missing $tool"; exit 77; }
+done
+rm -rf "$work" && mkdir -p "$work" || exit 1
+cd "$work" || exit 1
+
+fail() { echo "FAIL: $*"; status=1; }
+status=0
+pids=
+cleanup() { for p in $pids; do kill "$p" 2>/dev/null; done; }
+trap cleanup EXIT
+
+# A free display: Xvfb names the one it took.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
+pids="$pids $!"
+for _ in $(seq 50); do [ -s display.txt ] && break; sleep 0.1; done
+[ -s display.txt ] || { echo "Xvfb did not start"; exit 77; }
+DISPLAY=:$(cat display.txt)
+export DISPLAY
+openbox >openbox.log 2>&1 &
+pids="$pids $!"
+sleep 1
+
+window_of() { xdotool search --sync --onlyvisible --name 'hanjadic' 2>/dev/null | head -n 1; }
+size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# The colour of one pixel of a window picture, as ImageMagick names it (srgb(r,g,b)).
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
+press() { xdotool key --delay 150 "$@"; sleep 0.4; }
+
+"$program" >out.txt 2>err.txt &
+pids="$pids $!"
+win=$(window_of)
+[ -n "$win" ] || { cat err.txt; fail "no window"; exit 1; }
+xdotool windowactivate --sync "$win"
+sleep 0.5
+[ "$(size_of "$win")" = "1280x960" ] || fail "opening size $(size_of "$win"), expected 1280x960"
+xwininfo -id "$win" | grep -q '漢字辭典 hanjadic' || fail "title: $(xwininfo -id "$win" | head -n 2)"
+
+# Text from the X input path, then copy of the panel to the clipboard and the primary selection.
+press space
+press alt+h
+xdotool type --delay 150 '天'
+sleep 0.4
+press Return
+press ctrl+c
+copied=$(xclip -o -selection clipboard)
+[ "$copied" = "天 하늘 천 — 부수 큰대(3획), 총 4획" ] || fail "copied '$copied'"
+[ "$(xclip -o -selection primary)" = "$copied" ] || fail "primary selection"
+
+# Paste from the desktop clipboard into the reading box; Ctrl-Insert copies the grid's Hanja.
+press Escape Escape
+printf '한' | xclip -i -selection clipboard
+press alt+h shift+Insert Return
+press ctrl+Insert
+[ "$(xclip -o -selection clipboard)" = "한" ] || fail "paste then copy gave '$(xclip -o -selection clipboard)'"
+# A click on the third cell of the grid (emulated pixel 293,180, twice as large here).
+xdotool mousemove --window "$win" 586 360 click 1
+sleep 0.4
+press ctrl+c
+[ "$(xclip -o -selection clipboard)" = "恨" ] || fail "click then copy gave '$(xclip -o -selection clipboard)'"
+press Escape Escape
+
+# A wide window: the 4:3 picture in the middle, black at the sides.
+xdotool windowsize "$win" 1000 500
+sleep 1
+import -window "$win" wide.png
+[ "$(size_of "$win")" = "1000x500" ] || fail "resized to $(size_of "$win")"
+[ "$(pixel wide.png 50 250)" = "srgb(0,0,0)" ] || fail "no black band left of the picture: $(pixel wide.png 50 250)"
+[ "$(pixel wide.png 500 250)" = "srgb(0,0,170)" ] || fail "no picture in the middle: $(pixel wide.png 500 250)"
+# Full screen with F11: the whole screen, the picture 1440x1080 in the middle.
+press F11
+sleep 1
+[ "$(size_of "$win")" = "1920x1080" ] || fail "full screen is $(size_of "$win")"
+import -window "$win" full.png
+[ "$(pixel full.png 120 540)" = "srgb(0,0,0)" ] || fail "full screen left band: $(pixel full.png 120 540)"
+[ "$(pixel full.png 960 540)" = "srgb(0,0,170)" ] || fail "full screen picture: $(pixel full.png 960 540)"
+press alt+Return
+sleep 1
+[ "$(size_of "$win")" = "1000x500" ] || fail "Alt-Enter did not leave full screen: $(size_of "$win")"
+press alt+x y
+sleep 0.5
+
+# The shell escape from a terminal: the window is hidden while the command runs.
+script -qfec "'$program'" typescript.txt </dev/null >/dev/null 2>&1 &
+pids="$pids $!"
+win=$(window_of)
+[ -n "$win" ] || { fail "no window on a terminal"; exit 1; }
+xdotool windowactivate --sync "$win"
+press space alt+j
+xdotool type --delay 50 'sleep 3'
+press Return
+sleep 1
+xwininfo -id "$win" | grep -q 'IsUnMapped' || fail "the window stayed on screen during the command"
+sleep 4
+xwininfo -id "$win" | grep -q 'IsViewable' || fail "the window did not come back"
+exit $status
