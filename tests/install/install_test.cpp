@@ -178,7 +178,7 @@ TEST_F(Installed, ManualPageAndHelpNameTheSameOptions) {
     const std::string page = read_text(fs::path(HJ_SOURCE_DIR) / "doc/hanjadic.1");
     const std::set<std::string> in_help = long_options(help.out);
     EXPECT_EQ(long_options(man_section(page, "OPTIONS")), in_help);
-    EXPECT_EQ(in_help.size(), 9u);
+    EXPECT_EQ(in_help.size(), 11u);
     EXPECT_NE(help.out.find("/c [cache size]"), std::string::npos);
     EXPECT_NE(roff_plain(page).find("/c ["), std::string::npos);
     // Each page is roff that formats without a warning.
