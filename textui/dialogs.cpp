@@ -60,7 +60,18 @@ void first_key_handler(char* text) {
     // A default longer than the copy is compared as far as the copy goes.
     const bool unchanged = length == d.first_key_state &&
                            std::memcmp(text, d.initial_text.data(), std::min<size_t>(static_cast<size_t>(length), d.initial_text.size() - 1)) == 0;
-    if ((key & 0xFF) == 0 || unchanged) {
+    const int pasted = length - d.first_key_state;
+    if (key == platform::KEY_TEXT_WAITING && !unchanged && pasted > 0 && line_editor.edit_cursor == pasted &&
+        std::memcmp(text + pasted, d.initial_text.data(),
+                    std::min<size_t>(static_cast<size_t>(d.first_key_state), d.initial_text.size() - 1)) == 0) {
+        // Pasted text as the first key replaces the default answer, as a typed character does.
+        const auto background = static_cast<uint16_t>(screen::background_of(screen::color_attr()));
+        const int field_end = at.text_column - line_editor.edit_cursor + d.field_columns;
+        screen::fill_byte_box(at.text_column, at.text_y, std::min<int>(d.first_key_state, field_end - at.text_column), 16,
+                              background);
+        text[pasted] = '\0';
+        note_cursor_cell(" ");
+    } else if ((key & 0xFF) == 0 || unchanged) {
         put_text_clipped(at.text_column - line_editor.edit_cursor, at.text_y, text, d.field_columns);
     } else {
         const auto background = static_cast<uint16_t>(screen::background_of(screen::color_attr()));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/frontend_render.h"
 #include "platform/key_script.h"
@@ -22,6 +23,7 @@
 #include "screen/char_draw.h"
 #include "screen/johab/johab_unicode.h"
 #include "tests/screen/screen_fixture.h"
+#include "textui/desktop.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
@@ -105,6 +107,9 @@ protected:
         composition.reset();
         line_editor.reset();
         dialog_state.reset();
+        platform::clipboard_reset();
+        desktop_reset();
+        install_desktop_input();
         screen::fill_box(0, 0, 639, 479, DESKTOP);
     }
     void TearDown() override {
@@ -196,6 +201,11 @@ TEST_F(Dialogs, InputBoxAnswers) {
         // Esc: 0, and the buffer keeps what was typed.
         {"", 5, "key 1 2\nkey Esc", 0, "12"},
         {"", 5, "hangul 한\nkey Esc", 0, "한"},
+        // A paste goes in as typing would: as the first key it replaces the default, it keeps
+        // to the capacity, and committed text follows the syllable being composed.
+        {"1", 2, "clipboard 7\nkey Ctrl-V\nkey Enter", 1, "7"},
+        {"", 4, "clipboard 天地人\nkey Shift-Insert\nkey Enter", 1, "天地"},
+        {"", 8, "hangul 가\ntext 天😀\nkey Enter", 1, "가天"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.script);
