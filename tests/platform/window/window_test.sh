@@ -1,7 +1,8 @@
 #!/bin/sh
 # The window on a real X server: Xvfb with openbox, keys and clicks through xdotool (XTEST),
 # the clipboard through xclip, pictures through import. Checks the opening size, the title,
-# copy to and paste from the desktop clipboard, text typed through the X input path, resizing
+# copy to and paste from the desktop clipboard, text typed through the X input path, the
+# Korean keyboard's two keys, a click on a grid cell, resizing
 # and full screen keeping the 4:3 picture, and the shell escape hiding the window.
 #   window_test.sh PROGRAM WORKDIR
 # Exit status 77: a tool is missing, the test is skipped.
@@ -63,6 +64,16 @@ printf '한' | xclip -i -selection clipboard
 press alt+h shift+Insert Return
 press ctrl+Insert
 [ "$(xclip -o -selection clipboard)" = "한" ] || fail "paste then copy gave '$(xclip -o -selection clipboard)'"
+# The Korean keyboard's 한자 key converts as F9 does (the second cell of 한's list is 寒), and
+# its 한/영 key switches to English as Shift-Space does.
+press Escape Escape alt+h g k s Hangul_Hanja Right Return
+press ctrl+c
+[ "$(xclip -o -selection clipboard)" = "寒" ] || fail "the Hanja key gave '$(xclip -o -selection clipboard)'"
+press Escape alt+h Hangul a b
+press ctrl+c
+[ "$(xclip -o -selection clipboard)" = "ab" ] || fail "the Hangul key gave '$(xclip -o -selection clipboard)'"
+printf '한' | xclip -i -selection clipboard
+press Escape Hangul alt+h shift+Insert Return
 # A click on the third cell of the grid (emulated pixel 293,180, twice as large here).
 xdotool mousemove --window "$win" 586 360 click 1
 sleep 0.4
