@@ -7,6 +7,7 @@
 
 #include "core/dict/hanja_tables.h"
 #include "core/hanja_panel.h"
+#include "platform/keycodes.h"
 #include "screen/glyphs.h"
 #include "screen/johab/johab_clipboard.h"
 #include "textui/desktop.h"
@@ -36,6 +37,13 @@ std::string copy_open_panel() {
     return panel_copy_text(s.code.data(), s.record);
 }
 
+// A click outside the panel's window closes it, as Esc does.
+void panel_click(int x, int y, bool) {
+    const int left = 8 * panel_column(), top = panel_row();
+    if (x < left || x >= left + 8 * PANEL_COLUMNS || y < top || y >= top + PANEL_HEIGHT)
+        textui::emit_key(platform::KEY_ESC);
+}
+
 }  // namespace
 
 std::string panel_copy_text(const char* code, const dict::MeaningRecord& record) {
@@ -59,7 +67,7 @@ void open_panel_copy(const char* code, const dict::MeaningRecord& record) {
     PanelCopy& s = copy_state();
     s.code = {code[0], code[1], '\0'};
     s.record = record;
-    textui::push_desktop_target({copy_open_panel, nullptr, nullptr});
+    textui::push_desktop_target({copy_open_panel, panel_click, nullptr});
 }
 
 void update_panel_copy(const dict::MeaningRecord& record) { copy_state().record = record; }

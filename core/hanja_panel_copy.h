@@ -13,7 +13,8 @@ namespace core {
 // The line for the Hanja with two-byte code code (UTF-8).
 std::string panel_copy_text(const char* code, const dict::MeaningRecord& record);
 
-// The open panel offers its line to Ctrl-C from open to close; update follows an edit.
+// The open panel offers its line to Ctrl-C from open to close (and takes a click outside it
+// as Esc); update follows an edit.
 void open_panel_copy(const char* code, const dict::MeaningRecord& record);
 void update_panel_copy(const dict::MeaningRecord& record);
 void close_panel_copy();

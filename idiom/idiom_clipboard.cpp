@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/keycodes.h"
 #include "screen/johab/johab_clipboard.h"
 #include "textui/desktop.h"
 
@@ -16,6 +17,9 @@ constexpr int OPEN_PANELS = 4;
 struct ClipboardState {
     std::array<IdiomRecord, OPEN_PANELS> shown{};
     int depth = 0;
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+    } box;  // the panel's window, in pixels
 };
 
 ClipboardState& clipboard_state() {
@@ -38,6 +42,21 @@ std::string copy_shown() {
 
 }  // namespace
 
+void set_idiom_panel_box(int x, int y, int width, int height) {
+    ClipboardState& s = clipboard_state();
+    s.box = {x, y, width, height};
+}
+
+namespace {
+
+// A click outside the idiom panel closes it, as Esc does.
+void panel_click(int x, int y, bool) {
+    const ClipboardState::Box& b = clipboard_state().box;
+    if (x < b.x || x >= b.x + b.width || y < b.y || y >= b.y + b.height) textui::emit_key(platform::KEY_ESC);
+}
+
+}  // namespace
+
 std::string idiom_clipboard_text(const IdiomRecord& record) {
     const std::string hanja = field_utf8(record.hanja);
     const std::string reading = field_utf8(record.reading);
@@ -55,7 +74,7 @@ void open_idiom_clipboard(const IdiomRecord& record) {
     ClipboardState& s = clipboard_state();
     if (s.depth >= 0 && s.depth < OPEN_PANELS) s.shown[static_cast<size_t>(s.depth)] = record;
     ++s.depth;
-    textui::push_desktop_target({copy_shown, nullptr, nullptr});
+    textui::push_desktop_target({copy_shown, panel_click, nullptr});
 }
 
 void close_idiom_clipboard() {

@@ -12,7 +12,11 @@ namespace idiom {
 
 std::string idiom_clipboard_text(const IdiomRecord& record);
 
-// The open idiom panel offers its idiom to Ctrl-C from open to close (pairs nest).
+// Where the idiom panel's window lies (pixels), for clicks outside it.
+void set_idiom_panel_box(int x, int y, int width, int height);
+
+// The open idiom panel offers its idiom to Ctrl-C from open to close (pairs nest), and takes a
+// click outside its window as Esc.
 void open_idiom_clipboard(const IdiomRecord& record);
 void close_idiom_clipboard();
 

@@ -110,10 +110,11 @@ int idiom_panel_column() { return screen::center_column(IDIOM_PANEL_COLUMNS); }
 int idiom_panel_row() { return screen::center_row(IDIOM_PANEL_HEIGHT); }
 
 void idiom_show(const IdiomRecord& record) {
-    open_idiom_clipboard(record);
     const CommandTexts& t = texts();
     const int column = idiom_panel_column();
     const int top = idiom_panel_row();
+    set_idiom_panel_box(8 * column, top, 8 * IDIOM_PANEL_COLUMNS, IDIOM_PANEL_HEIGHT);
+    open_idiom_clipboard(record);
     core::open_titled_window(column, top, IDIOM_PANEL_COLUMNS, IDIOM_PANEL_HEIGHT, t.panel_title.c_str());
     const std::string hanja = t.hanja_label + field_string(record.hanja);
     const std::string reading = t.reading_label + field_string(record.reading);

@@ -69,7 +69,8 @@ TEST(DesktopE2e, ClicksAndTheWheelMoveAndChoose) {
     expect_files(r, {
                         // A click on the third cell moves the bar there; a second click opens it.
                         {"cell.txt", "妗"},
-                        // A double click on the first cell of the second row opens it at once.
+                        // A click outside the panel closed it (Esc), back to the grid, where a
+                        // double click on the first cell of the second row opens that at once.
                         {"double.txt", "禁 금할 금 — 부수 보일시(5획), 총 13획"},
                         // The fourth editor row, then five rows further down with the wheel.
                         {"editor_click.txt", "價 값 가 — 부수 사람인변(2획), 총 15획"},
