@@ -71,6 +71,16 @@ struct MenuClick {
 };
 MenuClick menu_click;
 
+// The bar's part of the click state: its row, its titles and the title now highlighted.
+MenuClick with_bar(MenuClick c, int row, const char* const* titles, int count, const int* current) {
+    c.bar_open = true;
+    c.bar_row = row;
+    c.titles = titles;
+    c.title_count = count;
+    c.bar_current = current;
+    return c;
+}
+
 // The title of the bar under pixel (x, y), as run_menu_bar draws them; -1 for none.
 int bar_title_at(int x, int y) {
     const MenuClick& c = menu_click;
@@ -289,11 +299,7 @@ int select_bar_title(int row, const char* const* titles, int count) {
     const MenuState& s = menu_state();
     int a = 0;
     const MenuClick outer = menu_click;
-    menu_click.bar_open = true;
-    menu_click.bar_row = row;
-    menu_click.titles = titles;
-    menu_click.title_count = count;
-    menu_click.bar_current = &a;
+    menu_click = with_bar(menu_click, row, titles, count, &a);
     const textui::DesktopScope desktop({nullptr, bar_click, nullptr});
     struct Restore {
         MenuClick saved;
@@ -341,11 +347,7 @@ int run_menu_bar(int row, int count, const char* const* titles) {
     s.bar_menu = wrap(s.bar_menu, count);
     int r = 0;
     const MenuClick outer = menu_click;
-    menu_click.bar_open = true;
-    menu_click.bar_row = row;
-    menu_click.titles = titles;
-    menu_click.title_count = count;
-    menu_click.bar_current = &s.bar_menu;
+    menu_click = with_bar(menu_click, row, titles, count, &s.bar_menu);
     for (;;) {
         const Menu& m = s.menus[static_cast<size_t>(s.bar_menu)];
         const std::string title = titles[s.bar_menu];

@@ -12,33 +12,11 @@ constexpr char32_t JUNGSEONG_FILLER = 0x1160;
 constexpr char32_t JUNGSEONG_BASE = 0x1161;    // ㅏ as a vowel
 constexpr char32_t JONGSEONG_BASE = 0x11A7;    // + 1: ㄱ as a trailing consonant
 
-// Field value <-> index of the modern jamo, as the syllable arithmetic counts them.
-int initial_index(int v) { return v >= 2 && v <= 20 ? v - 2 : -1; }
-int medial_index(int v) {
-    if (v >= 3 && v <= 7) return v - 3;
-    if (v >= 10 && v <= 15) return v - 5;
-    if (v >= 18 && v <= 23) return v - 7;
-    if (v >= 26 && v <= 29) return v - 9;
-    return -1;
-}
-int final_index(int v) {  // 1..27, 0 for the fill
-    if (v >= 2 && v <= 17) return v - 1;
-    if (v >= 19 && v <= 29) return v - 2;
-    return v == 1 ? 0 : -1;
-}
-int medial_value(int index) {
-    if (index <= 4) return index + 3;
-    if (index <= 10) return index + 5;
-    if (index <= 16) return index + 7;
-    return index + 9;
-}
-int final_value(int index) { return index == 0 ? 1 : (index <= 16 ? index + 1 : index + 2); }
-
 // The conjoining jamo of a Hangul code with no precomposed character; false when its fields
 // are not modern jamo or the code is the blank.
 bool append_conjoining(std::string& out, uint16_t code) {
     const HangulFields f = hangul_fields(code);
-    const int l = initial_index(f.initial), v = medial_index(f.medial), t = final_index(f.final);
+    const int l = initial_jamo_index(f.initial), v = medial_jamo_index(f.medial), t = final_jamo_index(f.final);
     const bool no_l = f.initial == 1, no_v = f.medial == 2;
     if ((l < 0 && !no_l) || (v < 0 && !no_v) || t < 0 || (no_l && no_v) || (no_v && t == 0)) return false;
     append_utf8(out, no_l ? CHOSEONG_FILLER : CHOSEONG_BASE + static_cast<char32_t>(l));
@@ -83,13 +61,13 @@ std::vector<uint16_t> codes_of_clipboard_utf8(std::string_view utf8) {
         const char32_t c = chars[i];
         if (is_choseong(c) && i + 1 < chars.size() && is_jungseong(chars[i + 1])) {
             // A conjoining syllable: leading consonant (or filler), vowel (or filler), trailing.
-            const int initial = c == CHOSEONG_FILLER ? 1 : static_cast<int>(c - CHOSEONG_BASE) + 2;
+            const int initial = c == CHOSEONG_FILLER ? 1 : initial_field_value(static_cast<int>(c - CHOSEONG_BASE));
             const char32_t v = chars[i + 1];
-            const int medial = v == JUNGSEONG_FILLER ? 2 : medial_value(static_cast<int>(v - JUNGSEONG_BASE));
+            const int medial = v == JUNGSEONG_FILLER ? 2 : medial_field_value(static_cast<int>(v - JUNGSEONG_BASE));
             int final_ = 1;
             i += 1;
             if (i + 1 < chars.size() && is_jongseong(chars[i + 1])) {
-                final_ = final_value(static_cast<int>(chars[i + 1] - JONGSEONG_BASE));
+                final_ = final_field_value(static_cast<int>(chars[i + 1] - JONGSEONG_BASE));
                 i += 1;
             }
             const uint16_t code = make_hangul(initial, medial, final_);

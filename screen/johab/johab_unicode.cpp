@@ -18,28 +18,6 @@ constexpr std::u32string_view kFinals = U"ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽ�
 constexpr char32_t kCompatVowelA = U'ㅏ';
 constexpr char32_t kSyllableBase = 0xAC00;
 
-// Johab field value -> Unicode jamo index, -1 for fill or unused values.
-int initial_index(int v) { return (v >= 2 && v <= 20) ? v - 2 : -1; }
-int medial_index(int v) {
-    if (v >= 3 && v <= 7) return v - 3;
-    if (v >= 10 && v <= 15) return v - 5;
-    if (v >= 18 && v <= 23) return v - 7;
-    if (v >= 26 && v <= 29) return v - 9;
-    return -1;
-}
-int final_index(int v) {  // 1..27, 0 for fill
-    if (v >= 2 && v <= 17) return v - 1;
-    if (v >= 19 && v <= 29) return v - 2;
-    return v == 1 ? 0 : -1;
-}
-int initial_value(int idx) { return idx + 2; }
-int medial_value(int idx) {
-    if (idx <= 4) return idx + 3;
-    if (idx <= 10) return idx + 5;
-    if (idx <= 16) return idx + 7;
-    return idx + 9;
-}
-int final_value(int idx) { return idx == 0 ? 1 : (idx <= 16 ? idx + 1 : idx + 2); }
 
 // Table of the non-Hangul two-byte codes (lead 0xD8..0xF9), built on first use. The reverse
 // direction is a list sorted by character: one allocation instead of one per entry, since the
@@ -130,6 +108,28 @@ const SymbolTable& symbol_table() {
 
 }  // namespace
 
+int initial_jamo_index(int v) { return (v >= 2 && v <= 20) ? v - 2 : -1; }
+int medial_jamo_index(int v) {
+    if (v >= 3 && v <= 7) return v - 3;
+    if (v >= 10 && v <= 15) return v - 5;
+    if (v >= 18 && v <= 23) return v - 7;
+    if (v >= 26 && v <= 29) return v - 9;
+    return -1;
+}
+int final_jamo_index(int v) {
+    if (v >= 2 && v <= 17) return v - 1;
+    if (v >= 19 && v <= 29) return v - 2;
+    return v == 1 ? 0 : -1;
+}
+int initial_field_value(int index) { return index + 2; }
+int medial_field_value(int index) {
+    if (index <= 4) return index + 3;
+    if (index <= 10) return index + 5;
+    if (index <= 16) return index + 7;
+    return index + 9;
+}
+int final_field_value(int index) { return index == 0 ? 1 : (index <= 16 ? index + 1 : index + 2); }
+
 char32_t to_unicode(uint16_t code) {
     if (code < 0x80) return code;
     if (code < 0x8000) return 0;
@@ -139,7 +139,7 @@ char32_t to_unicode(uint16_t code) {
         return symbol_table().to_uni[static_cast<size_t>(lead - kTableFirstLead) * 256 + (code & 0xFF)];
     }
     const HangulFields f = hangul_fields(code);
-    const int l = initial_index(f.initial), v = medial_index(f.medial), t = final_index(f.final);
+    const int l = initial_jamo_index(f.initial), v = medial_jamo_index(f.medial), t = final_jamo_index(f.final);
     const bool no_l = f.initial == 1, no_v = f.medial == 2;
     if ((l < 0 && !no_l) || (v < 0 && !no_v) || t < 0) return 0;
     if (l >= 0 && v >= 0) return kSyllableBase + static_cast<char32_t>((l * 21 + v) * 28 + t);
@@ -153,14 +153,14 @@ uint16_t from_unicode(char32_t ch) {
     if (ch < 0x80) return static_cast<uint16_t>(ch);
     if (ch >= kSyllableBase && ch < kSyllableBase + 11172) {
         const int s = static_cast<int>(ch - kSyllableBase);
-        return make_hangul(initial_value(s / 588), medial_value((s % 588) / 28), final_value(s % 28));
+        return make_hangul(initial_field_value(s / 588), medial_field_value((s % 588) / 28), final_field_value(s % 28));
     }
     if (ch >= kCompatVowelA && ch < kCompatVowelA + 21)
-        return make_hangul(1, medial_value(static_cast<int>(ch - kCompatVowelA)), 1);
+        return make_hangul(1, medial_field_value(static_cast<int>(ch - kCompatVowelA)), 1);
     if (const size_t i = kInitials.find(ch); i != std::u32string_view::npos)
-        return make_hangul(initial_value(static_cast<int>(i)), 2, 1);
+        return make_hangul(initial_field_value(static_cast<int>(i)), 2, 1);
     if (const size_t i = kFinals.find(ch); i != std::u32string_view::npos)
-        return make_hangul(1, 2, final_value(static_cast<int>(i) + 1));
+        return make_hangul(1, 2, final_field_value(static_cast<int>(i) + 1));
     const auto& m = symbol_table().from_uni;
     const auto it = std::lower_bound(m.begin(), m.end(), ch, [](const auto& e, char32_t c) { return e.first < c; });
     return it != m.end() && it->first == ch ? it->second : 0;

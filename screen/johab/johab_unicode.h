@@ -42,4 +42,13 @@ inline uint16_t make_hangul(int initial, int medial, int final_) {
 
 constexpr uint16_t HANGUL_BLANK = 0x8441;
 
+// Field values <-> indices of the modern jamo in the order of Unicode's syllable arithmetic:
+// -1 for a fill or unused value; a final's index 0 is the fill.
+int initial_jamo_index(int field);
+int medial_jamo_index(int field);
+int final_jamo_index(int field);
+int initial_field_value(int index);
+int medial_field_value(int index);
+int final_field_value(int index);
+
 }  // namespace johab
