@@ -84,6 +84,11 @@ TEST(DesktopE2e, ClicksAndTheWheelMoveAndChoose) {
     // The first click on 아니오 only highlights it; the second answers no, so the question
     // comes again later.
     EXPECT_EQ(r.count(" 끝내시겠습니까? "), 2);
+    // In the radical picker the wheel moved the bar two rows down and a click one row back up
+    // (the second row, 뚫을곤, is reversed); a second click chose it, so the stroke question came.
+    const e2e::Image picker = e2e::read_png(r.shot("picker_click.png"));
+    EXPECT_GT(picker.count(272, 106, 351, 121, e2e::BLACK), 4 * picker.count(272, 122, 351, 137, e2e::BLACK));
+    EXPECT_GE(r.find("나머지 획수는"), 0);
     // The wheel scrolled the help text three lines down.
     const e2e::Image top = e2e::read_png(r.shot("help_top.png"));
     const e2e::Image scrolled = e2e::read_png(r.shot("help_wheel.png"));
