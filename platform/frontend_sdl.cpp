@@ -153,6 +153,8 @@ constexpr const char* WINDOW_TITLE = "漢字辭典 hanjadic";
 // The whole-number enlargement before the smooth one stops here (a texture of 640 x 8 = 5120
 // pixels a side is within every renderer's limit).
 constexpr int MAX_ENLARGEMENT = 8;
+// Characters of key presses kept to be matched with the text SDL reports for them.
+constexpr size_t TYPED_ASCII_MAX = 32;
 
 struct WindowState {
     bool sdl_started = false;
@@ -168,6 +170,7 @@ struct WindowState {
     TextField text_spot;
     Rect picture;  // where the picture lies, in renderer output pixels
     std::vector<uint32_t> argb;
+    std::string typed_ascii;  // characters key presses gave since the last text event
     std::vector<uint32_t> icon_argb;  // set by set_window_icon before or after the window opens
     int icon_size = 0;
 };
@@ -323,6 +326,7 @@ void follow_text_field(WindowState& s) {
         if (field.active) s.sdl.StartTextInput();
         else s.sdl.StopTextInput();
         s.text_input = field.active;
+        s.typed_ascii.clear();
     }
     if (!field.active || (field.x == s.text_spot.x && field.y == s.text_spot.y && s.text_spot.active)) return;
     s.text_spot = field;
@@ -365,15 +369,26 @@ void deliver_key(WindowState& s, const SDL_KeyboardEvent& event, WindowEvents& r
     if (const auto key = key_word_of(sc, event.keysym.mod)) {
         post_key(*key, flags);
         result.key_delivered = true;
+        // With text input on, SDL reports the same character again as text: remembered here
+        // so that it is taken once.
+        const char c = static_cast<char>(*key & 0xFF);
+        if (s.text_input && c >= 0x20 && c <= 0x7E && s.typed_ascii.size() < TYPED_ASCII_MAX) s.typed_ascii.push_back(c);
     }
 }
 
-// Text the input method committed. ASCII came as key presses already and is left out, so no
-// key arrives twice.
-void deliver_text(const char* utf8, WindowEvents& result) {
+// Text the input method committed. An ASCII character that a key press just gave is left out,
+// so no key arrives twice; ASCII the input method committed by itself goes in with the rest.
+void deliver_text(WindowState& s, const char* utf8, WindowEvents& result) {
     std::string text;
-    for (const char* p = utf8; *p != '\0'; ++p)
-        if (static_cast<unsigned char>(*p) >= 0x80) text += *p;
+    size_t typed = 0;
+    for (const char* p = utf8; *p != '\0'; ++p) {
+        if (typed < s.typed_ascii.size() && *p == s.typed_ascii[typed]) {
+            ++typed;
+            continue;
+        }
+        text += *p;
+    }
+    s.typed_ascii.clear();
     if (text.empty()) return;
     DesktopEvent event;
     event.kind = DesktopEventKind::text;
@@ -418,7 +433,7 @@ void handle(WindowState& s, const SDL_Event& event, WindowEvents& result) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: deliver_key(s, event.key, result); break;
-    case SDL_TEXTINPUT: deliver_text(event.text.text, result); break;
+    case SDL_TEXTINPUT: deliver_text(s, event.text.text, result); break;
     case SDL_MOUSEBUTTONDOWN: deliver_click(s, event.button, result); break;
     case SDL_MOUSEWHEEL: deliver_wheel(s, event.wheel, result); break;
     case SDL_QUIT: result.close_requested = true; break;
