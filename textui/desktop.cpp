@@ -13,7 +13,6 @@
 #include "screen/johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
-#include "textui/screen_areas.h"
 #include "textui/text_output.h"
 
 namespace textui {
@@ -39,6 +38,9 @@ struct DesktopState {
     bool wheel_ctrl = false;  // Ctrl was held with the wheel event being handled
     bool note_shown = false;
     int note_y = 0;
+    // The band under the note, kept apart from the stack of saved areas: a screen may close
+    // what it opened before the note while the note still shows (a quiz question that times out).
+    std::vector<uint8_t> under_note;
 };
 
 DesktopState& state() {
@@ -56,7 +58,7 @@ void hide_note() {
     DesktopState& s = state();
     if (!s.note_shown) return;
     s.note_shown = false;
-    restore_screen_area(0, s.note_y);
+    screen::put_image(0, s.note_y, s.under_note);
 }
 
 void show_note(const std::string& utf8) {
@@ -64,7 +66,7 @@ void show_note(const std::string& utf8) {
     hide_note();
     // The note is Johab: a dash it cannot show reads as a hyphen; what else it lacks goes.
     std::string shown = utf8;
-    for (size_t at = shown.find("\u2014"); at != std::string::npos; at = shown.find("\u2014", at))
+    for (size_t at = shown.find("—"); at != std::string::npos; at = shown.find("—", at))
         shown.replace(at, 3, "-");
     static const std::string label = johab::from_utf8("복사: ");
     std::string text = label;
@@ -78,7 +80,8 @@ void show_note(const std::string& utf8) {
     }
     const screen::ScreenInfo& info = screen::screen_info();
     s.note_y = info.screen_height - NOTE_FROM_BOTTOM;
-    save_screen_area(0, s.note_y, info.bytes_per_line, NOTE_ROWS);
+    s.under_note.resize(screen::image_size(info.bytes_per_line, NOTE_ROWS));
+    if (!screen::get_image(0, s.note_y, info.bytes_per_line, NOTE_ROWS, s.under_note)) return;
     s.note_shown = true;
     screen::fill_byte_box(0, s.note_y, info.bytes_per_line, NOTE_ROWS,
                           static_cast<uint16_t>(screen::background_of(NOTE_COLOURS)));

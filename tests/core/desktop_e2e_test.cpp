@@ -42,6 +42,9 @@ TEST(DesktopE2e, CopyTakesWhatEachPlaceShows) {
     EXPECT_EQ(r.trace[static_cast<size_t>(note)].y, 456);
     const e2e::Image shot = e2e::read_png(r.shot("grid_note.png"));
     EXPECT_GT(shot.count(0, 456, 639, 471, e2e::BLUE), 1000);
+    const e2e::Image after = e2e::read_png(r.shot("note_gone.png"));
+    EXPECT_EQ(after.count(0, 456, 639, 471, e2e::BLUE), 0);
+    EXPECT_GT(after.count(0, 456, 639, 471, e2e::LIGHT_GREY), 1000);
 }
 
 TEST(DesktopE2e, PasteAndCommittedTextGoInAsTypingWould) {
