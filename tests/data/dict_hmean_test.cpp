@@ -176,6 +176,12 @@ constexpr Known kKnown[] = {
     {"樂", "악", 84, 11, 15, "풍류"},      {"學", "학", 39, 13, 16, "배울"},
     {"國", "국", 32, 8, 11, "나라"},       {"韓", "한", 198, 8, 17, "나라"},
     {"興", "흥", 153, 10, 16, "일"},        {"露", "로", 193, 13, 21, "이슬"},
+    // Components Korean dictionaries count as drawn where the Kangxi residual is short or long:
+    // 此 6, 武 8, 路 13, 共 6, 巢 11; 耂 on top is the 4-stroke entry.
+    {"雌", "자", 192, 6, 14, "암컷"},      {"斌", "빈", 75, 8, 12, "빛날"},
+    {"鷺", "로", 217, 13, 24, "해오라기"}, {"\uF93A", "노", 217, 13, 24, "해오라기"},
+    {"異", "이", 118, 6, 11, "다를"},      {"剿", "초", 19, 11, 13, "죽일"},
+    {"耉", "구", 105, 5, 9, nullptr},
 };
 
 TEST(DictData, CommonHanjaMatchKoreanDictionaries) {
@@ -191,7 +197,9 @@ TEST(DictData, CommonHanjaMatchKoreanDictionaries) {
         EXPECT_EQ(dict::record_total_strokes(r), k.total);
         const auto meanings = meanings_of(r);
         ASSERT_FALSE(meanings.empty());
-        EXPECT_EQ(johab::to_utf8(meanings[0]), k.meaning);
+        if (k.meaning) {
+            EXPECT_EQ(johab::to_utf8(meanings[0]), k.meaning);
+        }
     }
 }
 
@@ -246,11 +254,42 @@ TEST(DictData, BuilderOutputIsRepeatable) {
     const std::string command = builder + " --unicode-dir /usr/share/unicode" +
                                 " --hanja-list /usr/share/libhangul/hanja/hanja.txt" +
                                 " --radical-overrides " + source + "/radical_overrides.txt" +
+                                " --stroke-decisions " + source + "/stroke_decisions.txt" +
                                 " --meaning-overrides " + source + "/meaning_overrides.txt" +
                                 " --out-dir " + out + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(read_bytes(out + "/hmean.dat"), read_bytes(std::string(HJ_PROGRAM_DIR) + "/hmean.dat"));
     EXPECT_EQ(read_bytes(out + "/hanja.tbl"), read_bytes(std::string(HJ_PROGRAM_DIR) + "/hanja.tbl"));
+    std::filesystem::remove_all(out);
+}
+
+// A total the two counts disagree on and the decision table leaves open stops the build and is
+// named, so a change of the sources cannot slip a stroke count through unreviewed.
+TEST(DictData, BuilderStopsOnAnUndecidedStrokeCount) {
+    const std::string builder = std::string(HJ_PROGRAM_DIR) + "/../tools-bin/hj_dict_builder";
+    if (!std::filesystem::exists(builder)) GTEST_SKIP() << "no builder at " << builder;
+    const std::string out = std::string(HJ_TEST_TMP) + "/dict_undecided_" + std::to_string(getpid());
+    std::filesystem::create_directories(out);
+    const std::string source = std::string(HJ_SOURCE_DIR) + "/data/dict";
+    {
+        // The reviewed table without its line for 雌.
+        std::ifstream in(source + "/stroke_decisions.txt");
+        std::ofstream cut(out + "/decisions.txt");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("雌 ", 0) != 0) cut << line << "\n";
+    }
+    const std::string command = builder + " --unicode-dir /usr/share/unicode" +
+                                " --hanja-list /usr/share/libhangul/hanja/hanja.txt" +
+                                " --radical-overrides " + source + "/radical_overrides.txt" +
+                                " --stroke-decisions " + out + "/decisions.txt" +
+                                " --meaning-overrides " + source + "/meaning_overrides.txt" +
+                                " --out-dir " + out + " > /dev/null 2> " + out + "/stderr.txt";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    std::ifstream err(out + "/stderr.txt");
+    const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("1 total stroke counts disagree"), std::string::npos) << message;
+    EXPECT_NE(message.find("雌 13/14"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(out + "/hmean.dat"));
     std::filesystem::remove_all(out);
 }
 
