@@ -131,6 +131,38 @@ TEST(DictData, SourceMeaningsAreCleanedForTheMeaningSearch) {
     }
 }
 
+// Proofread meanings and the meaning of a second code's own reading: the corrected text
+// replaces the word list's (typos, verb forms, a bracketed remark, a meaning of the other
+// reading), so the meaning search finds the right word. Second codes are named by their
+// compatibility code points.
+TEST(DictData, CorrectedMeaningsReplaceTheWordList) {
+    const auto records = load_records(std::string(HJ_PROGRAM_DIR) + "/hmean.dat");
+    ASSERT_EQ(records.size(), static_cast<size_t>(dict::HANJA_COUNT));
+    const struct {
+        const char* hanja;
+        const char* reading;
+        const char* first;    // the first meaning now
+        const char* dropped;  // a word-list meaning that is gone, or nullptr
+    } cases[] = {
+        {"刮", "괄", "깎을", "깍을"},       {"嘔", "구", "토할", "게워내는"}, {"頁", "혈", "머리", "페이지(page)"},
+        {"紫", "자", "자줏빛", "자주빛"},   {"塵", "진", "티끌", "띠끌"},     {"壬", "임", "아홉째 천간", "아홉째천간"},
+        {"\uF973", "십", "열", "주울"},     {"\uF9FA", "장", "문서", "모양 형상"}, {"\uF905", "관", "꿸", "곶"},
+        {"\uFA05", "통", "꿰뚫을", "구렁"}, {"拾", "습", "주울", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hanja) + c.reading);
+        const int i = index_of(c.hanja, c.reading);
+        ASSERT_GE(i, 0);
+        const auto meanings = meanings_of(records[i]);
+        ASSERT_FALSE(meanings.empty());
+        EXPECT_EQ(johab::to_utf8(meanings[0]), c.first);
+        if (c.dropped) {
+            EXPECT_FALSE(has_meaning(records[i], c.dropped));
+        }
+    }
+    EXPECT_TRUE(has_meaning(records[index_of("嘔", "구")], "게워낼"));
+}
+
 // Common Hanja as Korean Hanja dictionaries list them: the radical entry (the form the
 // character is written with), the strokes beyond it, the total, and the meaning taught first.
 struct Known {
@@ -256,6 +288,7 @@ TEST(DictData, BuilderOutputIsRepeatable) {
                                 " --radical-overrides " + source + "/radical_overrides.txt" +
                                 " --stroke-decisions " + source + "/stroke_decisions.txt" +
                                 " --meaning-overrides " + source + "/meaning_overrides.txt" +
+                                " --meaning-corrections " + source + "/meaning_corrections.txt" +
                                 " --out-dir " + out + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(read_bytes(out + "/hmean.dat"), read_bytes(std::string(HJ_PROGRAM_DIR) + "/hmean.dat"));
@@ -283,6 +316,7 @@ TEST(DictData, BuilderStopsOnAnUndecidedStrokeCount) {
                                 " --radical-overrides " + source + "/radical_overrides.txt" +
                                 " --stroke-decisions " + out + "/decisions.txt" +
                                 " --meaning-overrides " + source + "/meaning_overrides.txt" +
+                                " --meaning-corrections " + source + "/meaning_corrections.txt" +
                                 " --out-dir " + out + " > /dev/null 2> " + out + "/stderr.txt";
     EXPECT_NE(std::system(command.c_str()), 0);
     std::ifstream err(out + "/stderr.txt");
