@@ -296,35 +296,53 @@ TEST(DictData, BuilderOutputIsRepeatable) {
     std::filesystem::remove_all(out);
 }
 
-// A total the two counts disagree on and the decision table leaves open stops the build and is
-// named, so a change of the sources cannot slip a stroke count through unreviewed.
-TEST(DictData, BuilderStopsOnAnUndecidedStrokeCount) {
+// The reviewed tables stop the build when they no longer match the sources: a total the two
+// counts disagree on and the decision table leaves open, a decision where both counts agree,
+// and a correction of a meaning the word list does not have. Each is named, and no data file
+// is written.
+TEST(DictData, BuilderStopsOnTablesThatNoLongerMatchTheSources) {
     const std::string builder = std::string(HJ_PROGRAM_DIR) + "/../tools-bin/hj_dict_builder";
     if (!std::filesystem::exists(builder)) GTEST_SKIP() << "no builder at " << builder;
-    const std::string out = std::string(HJ_TEST_TMP) + "/dict_undecided_" + std::to_string(getpid());
-    std::filesystem::create_directories(out);
     const std::string source = std::string(HJ_SOURCE_DIR) + "/data/dict";
-    {
-        // The reviewed table without its line for 雌.
-        std::ifstream in(source + "/stroke_decisions.txt");
-        std::ofstream cut(out + "/decisions.txt");
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("雌 ", 0) != 0) cut << line << "\n";
+    const struct {
+        const char* table;
+        const char* drop_prefix;  // lines starting with this are left out, or nullptr
+        const char* add;          // a line added at the end, or nullptr
+        const char* message;
+    } cases[] = {
+        {"stroke_decisions.txt", "雌 ", nullptr, "1 total stroke counts disagree"},
+        {"stroke_decisions.txt", "雌 ", nullptr, "雌 13/14"},
+        {"stroke_decisions.txt", nullptr, "天 4 # agreed already", "stroke decision for 天 settles no disagreement"},
+        {"meaning_corrections.txt", nullptr, "天 천 하눌 > 하늘", "meaning correction 天 천 하눌: no such meaning"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + ": " + c.message);
+        const std::string out = std::string(HJ_TEST_TMP) + "/dict_stale_" + std::to_string(getpid()) + "_" +
+                                std::to_string(run++);
+        std::filesystem::create_directories(out);
+        {
+            std::ifstream in(source + "/" + c.table);
+            std::ofstream edited(out + "/" + c.table);
+            for (std::string line; std::getline(in, line);)
+                if (!c.drop_prefix || line.rfind(c.drop_prefix, 0) != 0) edited << line << "\n";
+            if (c.add) edited << c.add << "\n";
+        }
+        const auto table = [&](const std::string& name) { return (name == c.table ? out : source) + "/" + name; };
+        const std::string command = builder + " --unicode-dir /usr/share/unicode" +
+                                    " --hanja-list /usr/share/libhangul/hanja/hanja.txt" +
+                                    " --radical-overrides " + table("radical_overrides.txt") +
+                                    " --stroke-decisions " + table("stroke_decisions.txt") +
+                                    " --meaning-overrides " + table("meaning_overrides.txt") +
+                                    " --meaning-corrections " + table("meaning_corrections.txt") + " --out-dir " +
+                                    out + " > /dev/null 2> " + out + "/stderr.txt";
+        EXPECT_NE(std::system(command.c_str()), 0);
+        std::ifstream err(out + "/stderr.txt");
+        const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_FALSE(std::filesystem::exists(out + "/hmean.dat"));
+        std::filesystem::remove_all(out);
     }
-    const std::string command = builder + " --unicode-dir /usr/share/unicode" +
-                                " --hanja-list /usr/share/libhangul/hanja/hanja.txt" +
-                                " --radical-overrides " + source + "/radical_overrides.txt" +
-                                " --stroke-decisions " + out + "/decisions.txt" +
-                                " --meaning-overrides " + source + "/meaning_overrides.txt" +
-                                " --meaning-corrections " + source + "/meaning_corrections.txt" +
-                                " --out-dir " + out + " > /dev/null 2> " + out + "/stderr.txt";
-    EXPECT_NE(std::system(command.c_str()), 0);
-    std::ifstream err(out + "/stderr.txt");
-    const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    EXPECT_NE(message.find("1 total stroke counts disagree"), std::string::npos) << message;
-    EXPECT_NE(message.find("雌 13/14"), std::string::npos) << message;
-    EXPECT_FALSE(std::filesystem::exists(out + "/hmean.dat"));
-    std::filesystem::remove_all(out);
 }
 
 }  // namespace
