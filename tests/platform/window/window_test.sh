@@ -36,7 +36,17 @@ window_of() { xdotool search --sync --onlyvisible --name 'hanjadic' 2>/dev/null 
 size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 # The colour of one pixel of a window picture, as ImageMagick names it (srgb(r,g,b)).
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
-press() { xdotool key --delay 150 "$@"; sleep 0.4; }
+press() { xdotool key --delay 150 "$@"; sleep 0.3; }
+# Waits up to ten seconds for a condition (a loaded machine answers late); false if it never holds.
+eventually() {
+  for _ in $(seq 50); do
+    if eval "$1"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+size_is() { [ "$(size_of "$win")" = "$1" ]; }
 
 "$program" >out.txt 2>err.txt &
 pids="$pids $!"
@@ -54,50 +64,49 @@ xdotool type --delay 150 '天'
 sleep 0.4
 press Return
 press ctrl+c
-copied=$(xclip -o -selection clipboard)
-[ "$copied" = "天 하늘 천 — 부수 큰대(3획), 총 4획" ] || fail "copied '$copied'"
-[ "$(xclip -o -selection primary)" = "$copied" ] || fail "primary selection"
+panel='天 하늘 천 — 부수 큰대(3획), 총 4획'
+eventually "clipboard_is '$panel'" || fail "copied '$(xclip -o -selection clipboard)'"
+[ "$(xclip -o -selection primary)" = "$panel" ] || fail "primary selection"
 
 # Paste from the desktop clipboard into the reading box; Ctrl-Insert copies the grid's Hanja.
 press Escape Escape
 printf '한' | xclip -i -selection clipboard
 press alt+h shift+Insert Return
 press ctrl+Insert
-[ "$(xclip -o -selection clipboard)" = "한" ] || fail "paste then copy gave '$(xclip -o -selection clipboard)'"
+eventually "clipboard_is 한" || fail "paste then copy gave '$(xclip -o -selection clipboard)'"
 # The Korean keyboard's 한자 key converts as F9 does (the second cell of 한's list is 寒), and
 # its 한/영 key switches to English as Shift-Space does.
 press Escape Escape alt+h g k s Hangul_Hanja Right Return
 press ctrl+c
-[ "$(xclip -o -selection clipboard)" = "寒" ] || fail "the Hanja key gave '$(xclip -o -selection clipboard)'"
+eventually "clipboard_is 寒" || fail "the Hanja key gave '$(xclip -o -selection clipboard)'"
 press Escape alt+h Hangul a b
 press ctrl+c
-[ "$(xclip -o -selection clipboard)" = "ab" ] || fail "the Hangul key gave '$(xclip -o -selection clipboard)'"
+eventually "clipboard_is ab" || fail "the Hangul key gave '$(xclip -o -selection clipboard)'"
 printf '한' | xclip -i -selection clipboard
 press Escape Hangul alt+h shift+Insert Return
 # A click on the third cell of the grid (emulated pixel 293,180, twice as large here).
 xdotool mousemove --window "$win" 586 360 click 1
 sleep 0.4
 press ctrl+c
-[ "$(xclip -o -selection clipboard)" = "恨" ] || fail "click then copy gave '$(xclip -o -selection clipboard)'"
+eventually "clipboard_is 恨" || fail "click then copy gave '$(xclip -o -selection clipboard)'"
 press Escape Escape
 
 # A wide window: the 4:3 picture in the middle, black at the sides.
 xdotool windowsize "$win" 1000 500
-sleep 1
+eventually "size_is 1000x500" || fail "resized to $(size_of "$win")"
+sleep 0.5
 import -window "$win" wide.png
-[ "$(size_of "$win")" = "1000x500" ] || fail "resized to $(size_of "$win")"
 [ "$(pixel wide.png 50 250)" = "srgb(0,0,0)" ] || fail "no black band left of the picture: $(pixel wide.png 50 250)"
 [ "$(pixel wide.png 500 250)" = "srgb(0,0,170)" ] || fail "no picture in the middle: $(pixel wide.png 500 250)"
 # Full screen with F11: the whole screen, the picture 1440x1080 in the middle.
 press F11
-sleep 1
-[ "$(size_of "$win")" = "1920x1080" ] || fail "full screen is $(size_of "$win")"
+eventually "size_is 1920x1080" || fail "full screen is $(size_of "$win")"
+sleep 0.5
 import -window "$win" full.png
 [ "$(pixel full.png 120 540)" = "srgb(0,0,0)" ] || fail "full screen left band: $(pixel full.png 120 540)"
 [ "$(pixel full.png 960 540)" = "srgb(0,0,170)" ] || fail "full screen picture: $(pixel full.png 960 540)"
 press alt+Return
-sleep 1
-[ "$(size_of "$win")" = "1000x500" ] || fail "Alt-Enter did not leave full screen: $(size_of "$win")"
+eventually "size_is 1000x500" || fail "Alt-Enter did not leave full screen: $(size_of "$win")"
 press alt+x y
 sleep 0.5
 
@@ -108,10 +117,8 @@ win=$(window_of)
 [ -n "$win" ] || { fail "no window on a terminal"; exit 1; }
 xdotool windowactivate --sync "$win"
 press space alt+j
-xdotool type --delay 50 'sleep 3'
+xdotool type --delay 50 'sleep 4'
 press Return
-sleep 1
-xwininfo -id "$win" | grep -q 'IsUnMapped' || fail "the window stayed on screen during the command"
-sleep 4
-xwininfo -id "$win" | grep -q 'IsViewable' || fail "the window did not come back"
+eventually "xwininfo -id $win | grep -q IsUnMapped" || fail "the window stayed on screen during the command"
+eventually "xwininfo -id $win | grep -q IsViewable" || fail "the window did not come back"
 exit $status
