@@ -170,10 +170,10 @@ void emit_wheel_keys(int steps) {
     emit_keys(steps > 0 ? up : down, steps > 0 ? steps : -steps);
 }
 
-void open_text_entry(const char* text, int column, int y) {
+void open_text_entry(const char* text, int column, int y, bool takes_hangul) {
     DesktopState& s = state();
     s.entry = {true, text};
-    platform::set_text_field({true, 8 * column, y, 16, 16});
+    platform::set_text_field({takes_hangul, 8 * column, y, 16, 16});
 }
 
 void close_text_entry() {

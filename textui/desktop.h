@@ -46,8 +46,9 @@ void emit_keys(uint16_t key, int count);
 void emit_wheel_keys(int steps);
 
 // The text entry waiting for typing (set by the line editor while it reads a key): text is
-// its buffer (Johab), the cell of its cursor at text column column, pixel row y.
-void open_text_entry(const char* text, int column, int y);
+// its buffer (Johab), the cell of its cursor at text column column, pixel row y. An entry
+// that takes no Hangul (English only, numbers) asks for no input method.
+void open_text_entry(const char* text, int column, int y, bool takes_hangul);
 void close_text_entry();
 // Codes (one byte, or lead * 256 + trail) pasted or committed into the waiting entry, taken
 // by the entry when it reads KEY_TEXT_WAITING.

@@ -56,15 +56,17 @@ bool number_class_char(int ch) {
     return (ch >= '0' && ch <= '9') || ch == '\r' || ch == '.' || ch == '+' || ch == '-';
 }
 
-// Pasted or committed text at the cursor, as typing would put it: printable ASCII and
-// two-byte codes in the entry's input class, while they fit within capacity (the rest is left
-// out). The cursor ends after the last piece stored.
+// Pasted or committed text at the cursor, as typing would put it: printable ASCII and the
+// two-byte codes the entry's input class takes, while they fit within capacity (the rest is
+// left out). The cursor ends after the last piece stored.
 void store_waiting_text(char* text, int capacity) {
     LineEditorState& s = line_editor;
     for (const uint16_t code : take_waiting_text()) {
         if (code < 0x100 && (code < 0x20 || code > 0x7E)) continue;
-        if (input_state.input_class == CLASS_NUMBER && (code >= 0x100 || !number_class_char(code) || code == '\r'))
-            continue;
+        // English-only and number entries take no Hangul or Hanja from the keyboard either.
+        const int cls = input_state.input_class;
+        if (code >= 0x100 && (cls == CLASS_ENGLISH || cls == CLASS_NUMBER)) continue;
+        if (cls == CLASS_NUMBER && (!number_class_char(code) || code == '\r')) continue;
         const Piece piece(code);
         if (length_after_store(s.edit_cursor, piece.text(), text) > capacity) break;
         store_text_at(s.edit_cursor, piece.text(), text);
@@ -195,7 +197,8 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             s.edit_cursor = c;
         }
         place_text_position();
-        open_text_entry(text, cursor_column, y);
+        open_text_entry(text, cursor_column, y,
+                        input_state.input_class != CLASS_ENGLISH && input_state.input_class != CLASS_NUMBER);
         const uint16_t key = read_composed_key();
         close_text_entry();
         s.last_key = key;

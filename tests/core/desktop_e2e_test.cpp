@@ -62,6 +62,8 @@ TEST(DesktopE2e, PasteAndCommittedTextGoInAsTypingWould) {
                         // Typed 2-beolsik keys, then committed text without what Johab cannot
                         // hold (the emoji), then a paste: in that order.
                         {"mixed.txt", "뮤천지"},
+                        {"number.txt", "123"},
+                        {"command.txt", "echo  hi"},
                     });
 }
 
