@@ -17,6 +17,7 @@
 
 #include "core/dict/meaning_record.h"
 #include "core/resources.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace {
 
@@ -301,19 +302,16 @@ TEST(Startup, DamagedIndexWithoutMeaningFileAsksBeforeRebuilding) {
     }
 }
 
-// The rebuilt index cannot be written (a directory stands where its temporary file goes; as
-// root a read-only directory would not stop the write): the run goes on with the new tables
-// in memory and the damaged file stays as it was.
+// The rebuilt index cannot be written: the run goes on with the new tables in memory and the
+// damaged file stays as it was.
 TEST(Startup, RebuiltIndexThatCannotBeWrittenLeavesTheOldFile) {
     const fs::path dir = make_fixture("tbl_unwritable", {true, true, true});
-    write_bytes(dir / "hanja.tbl", std::vector<uint8_t>(100, 7));
-    fs::create_directory(dir / "hanja.tbl.new");
+    e2e::make_unreplaceable(dir / "hanja.tbl", std::string(100, '\7'));
     const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("rebuilding it from hmean.dat......\nERROR:Hanja Table File cannot be written ("), std::string::npos)
         << r.out;
     EXPECT_EQ(read_text(dir / "hanja.tbl"), std::string(100, '\7'));
-    EXPECT_TRUE(fs::is_directory(dir / "hanja.tbl.new"));
 }
 
 TEST(Startup, DataFilesAreFoundInTheProgramDirectoryHoweverItIsStarted) {
