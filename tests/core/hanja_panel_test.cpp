@@ -72,7 +72,7 @@ protected:
             fs::copy_file(fs::path(HJ_PROGRAM_DIR) / f, dir / f);
         saved_dir = data_directory();
         set_data_directory(dir.string() + "/");
-        ASSERT_TRUE(load_radical_glyphs(make_data_path("hbusu.fnt")));
+        ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
         ASSERT_TRUE(open_meaning_file(make_data_path("hmean.dat")));
         fill_record_cache();
     }
@@ -280,7 +280,7 @@ TEST_P(Panel, AnEditSurvivesTheProcessBeingKilledAndShowsAfterReopening) {
 
     // Opened again as at the next start, the panel shows the edited meaning.
     store_reset();
-    ASSERT_TRUE(load_radical_glyphs(make_data_path("hbusu.fnt")));
+    ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
     ASSERT_TRUE(open_meaning_file(make_data_path("hmean.dat")));
     fill_record_cache();
     show_hanja_panel(code.c_str(), *fetch_meaning_record(3));
