@@ -175,7 +175,7 @@ bool begin_replacement(const std::string& path, Replacement& r, std::string* err
     return true;
 }
 
-bool commit_replacement(Replacement& r, std::string* error) {
+bool commit_replacement(Replacement& r, std::string* error, uint64_t size) {
     if (!r.file) return fail(error, "nothing to write", EBADF);
     std::FILE* f = r.file;
     r.file = nullptr;
@@ -183,7 +183,7 @@ bool commit_replacement(Replacement& r, std::string* error) {
     bool ok = std::fflush(f) == 0 && !std::ferror(f);
     int err = ok ? 0 : errno;
     if (ok && r.in_place) {
-        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        const off_t end = size == AT_FILE_POSITION ? ::lseek(fd, 0, SEEK_CUR) : static_cast<off_t>(size);
         ok = end >= 0 && ::ftruncate(fd, end) == 0;
         if (!ok) err = errno;
     }
@@ -241,7 +241,7 @@ bool replace_file_contents(const std::string& path, std::span<const uint8_t> byt
         abandon_replacement(r);
         return fail(error, "cannot write " + r.target, err);
     }
-    return commit_replacement(r, error);
+    return commit_replacement(r, error, bytes.size());
 }
 
 void remove_stale_replacements(const std::string& target) {

@@ -56,8 +56,10 @@ struct Replacement {
 // known (0: unknown), so that an in-place write can check the room first.
 bool begin_replacement(const std::string& path, Replacement& r, std::string* error = nullptr, uint64_t reserve = 0);
 // Flushes, syncs and puts the new file in place; false (the target as it was, except after an
-// in-place write) when any write failed.
-bool commit_replacement(Replacement& r, std::string* error = nullptr);
+// in-place write) when any write failed. size is the length of the new content, where an
+// in-place write cuts the old file off (by default where the file position stands).
+constexpr uint64_t AT_FILE_POSITION = UINT64_MAX;
+bool commit_replacement(Replacement& r, std::string* error = nullptr, uint64_t size = AT_FILE_POSITION);
 void abandon_replacement(Replacement& r);
 
 // begin, one write of the bytes, commit.

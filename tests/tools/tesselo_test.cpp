@@ -1,6 +1,8 @@
 // tesselo, run as a program: one record per line in input order, the field rules and cuts,
 // CRLF text, short and over-long lines, every message, and the README's way from UTF-8 text.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -205,6 +207,27 @@ TEST_F(Tesselo, TheDestinationKeepsItsModeAndItsLinks) {
     EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
     EXPECT_EQ(read_file(dir / "real.dat"), idiom_file({record_bytes("a", "b", "c")}));
     EXPECT_EQ(fs::status(dir / "real.dat").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A folder that may not be written, with a destination that may: the new dictionary is
+// written into the file itself, cut off where it ends. Root writes every folder, so then
+// tesselo runs as the user nobody.
+TEST_F(Tesselo, AWritableDestinationInAReadOnlyFolderIsWrittenInPlace) {
+    write_file(dir / "in.txt", "a,b,c\n");
+    write_file(dir / "out.dat", std::string(5000, 'q'));
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) GTEST_SKIP() << "no unprivileged user to run as";
+        for (const char* name : {"", "in.txt", "out.dat"})
+            ASSERT_EQ(::chown((dir / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const RunResult r = run_tool("tesselo", {"in.txt", "out.dat"}, dir, RunLimits{.unprivileged = true});
+    fs::permissions(dir, fs::perms::owner_all);
+    if (r.status == NOT_STARTED) GTEST_SKIP() << "the unprivileged user cannot reach the build";
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir / "out.dat"), idiom_file({record_bytes("a", "b", "c")}));
 }
 
 // A text longer than any idiom file can come from (an endless device, a huge file of lines

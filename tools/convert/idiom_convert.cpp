@@ -123,7 +123,8 @@ int convert_text_to_idioms(const char* source_name, const char* dest_name) {
     ok = ok && std::fseek(dest.file, 0, SEEK_SET) == 0 &&
          std::fwrite(header.data(), 1, header.size(), dest.file) == header.size();
     if (!ok) platform::abandon_replacement(dest);
-    if (!ok || !platform::commit_replacement(dest)) {
+    // The header was written last, at the start: the content ends after the records.
+    if (!ok || !platform::commit_replacement(dest, nullptr, static_cast<uint64_t>(idiom::idiom_record_offset(count)))) {
         say(MSG_WRITE);
         return CONVERT_NOT_WRITTEN;
     }
