@@ -96,6 +96,8 @@ std::FILE* open_locked(const std::string& path, const char* mode, LockResult& re
         if (result != LockResult::locked || !path_replaced(path, ::fileno(f))) return f;
         std::fclose(f);
     }
+    // Replaced again and again: open what is there now, without the lock.
+    result = LockResult::failed;
     return std::fopen(path.c_str(), m.c_str());
 }
 
