@@ -57,7 +57,7 @@ void install_hanja_font(const std::string& font_path, int default_capacity) {
 void load_font_into_ems(const std::string& font_path) {
     platform::text_print("\nExpanded memory found. Reading HANJA FONT......");
     screen::HanjaEmsSource& ems = screen::hanja_ems_source();
-    std::FILE* font = std::fopen(font_path.c_str(), "rb");
+    std::FILE* font = std::fopen(font_path.c_str(), "rbe");
     if (!font) {
         platform::text_print("\nERROR:hanja font not found!!!");
         screen::ems_free(ems.ems_handle);

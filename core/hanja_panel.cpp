@@ -71,11 +71,13 @@ bool is_up_or_down(int result) { return scan_of(result) == SCAN_UP || scan_of(re
 
 std::string radical_in_parentheses(int radical) { return "(" + std::string(panel_radical_name(radical)) + ")"; }
 
-// A two-digit number padded to two columns, as "%-2d" writes it.
+// A number of the record in its field of two columns, padded as "%-2d" writes it. A damaged
+// record may hold any 16-bit value: its text is clipped to the field, so that nothing is drawn
+// past the panel (where closing it would not clear it away).
 std::string padded_number(int value) {
     std::array<char, 16> b{};
     std::snprintf(b.data(), b.size(), "%-2d", value);
-    return b.data();
+    return std::string(b.data()).substr(0, NUMBER_DIGITS);
 }
 
 void draw_record_radical_glyph(int radical) {

@@ -11,4 +11,6 @@ void show_numbered_message(int code) {
     textui::message_box(message_text(code));
 }
 
+void show_in_use_message() { textui::message_box(in_use_text()); }
+
 }  // namespace core

@@ -7,4 +7,7 @@ namespace core {
 // closed; any other code shows nothing.
 void show_numbered_message(int code);
 
+// Shows the notice that another hanjadic writes the dictionary, so this one only reads it.
+void show_in_use_message();
+
 }  // namespace core

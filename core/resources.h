@@ -15,6 +15,14 @@ std::string make_data_path(std::string_view name);
 // status 1.
 void open_dictionary_files();
 
+// The same loading without ending the run: ok, or the line a failure prints before the run ends
+// with status 1 (empty when the question to create the meaning file was answered no).
+struct StartupLoad {
+    bool ok = true;
+    std::string line;
+};
+StartupLoad load_dictionary_files();
+
 // The directory make_data_path uses: the program directory unless a test points it elsewhere.
 const std::string& data_directory();
 void set_data_directory(std::string directory_with_slash);

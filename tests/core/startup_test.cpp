@@ -17,6 +17,7 @@
 
 #include "core/dict/meaning_record.h"
 #include "core/resources.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ TEST(Startup, DamagedIndexFileIsRebuiltFromTheMeaningFile) {
     put16(bad_entry, 10852 + 2 * 100, 4888);  // stroke order list entry 100
     const Case cases[] = {
         {"short", std::vector<uint8_t>(100, 0), "size 100 bytes instead of 30404"},
-        {"long", std::vector<uint8_t>(30405, 0), "size 30405 bytes instead of 30404"},
+        {"long", std::vector<uint8_t>(30405, 0), "longer than 30404 bytes"},
         {"group_outside", group_outside, "radical group 5 lies outside the order list"},
         {"negative_count", negative, "stroke group 3 has a negative count"},
         {"bad_entry", bad_entry, "stroke order list entry 100 is not a Hanja index"},
@@ -301,19 +302,51 @@ TEST(Startup, DamagedIndexWithoutMeaningFileAsksBeforeRebuilding) {
     }
 }
 
-// The rebuilt index cannot be written (a directory stands where its temporary file goes; as
-// root a read-only directory would not stop the write): the run goes on with the new tables
-// in memory and the damaged file stays as it was.
+// The rebuilt index cannot be written: the run goes on with the new tables in memory and the
+// damaged file stays as it was.
 TEST(Startup, RebuiltIndexThatCannotBeWrittenLeavesTheOldFile) {
     const fs::path dir = make_fixture("tbl_unwritable", {true, true, true});
-    write_bytes(dir / "hanja.tbl", std::vector<uint8_t>(100, 7));
-    fs::create_directory(dir / "hanja.tbl.new");
+    e2e::make_unreplaceable(dir / "hanja.tbl", std::string(100, '\7'));
     const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("rebuilding it from hmean.dat......\nERROR:Hanja Table File cannot be written ("), std::string::npos)
         << r.out;
     EXPECT_EQ(read_text(dir / "hanja.tbl"), std::string(100, '\7'));
-    EXPECT_TRUE(fs::is_directory(dir / "hanja.tbl.new"));
+}
+
+// Files read whole at start-up are read only as far as they may be long: an endless one (a
+// device) or a huge one is damaged, said in one line, and costs no more than its limit.
+TEST(Startup, EndlessOrHugeFilesAreDamagedAndNotReadToTheirEnd) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool endless;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"hbusu_endless", "hbusu.fnt", true, 1, "ERROR:\"hbusu.fnt\"file is damaged (longer than 32767 bytes)!!!\n"},
+        {"hbusu_huge", "hbusu.fnt", false, 1, "ERROR:\"hbusu.fnt\"file is damaged (longer than 32767 bytes)!!!\n"},
+        {"tbl_endless", "hanja.tbl", true, 0, "Hanja Table File is damaged (longer than 30404 bytes), rebuilding it"},
+        {"tbl_huge", "hanja.tbl", false, 0, "Hanja Table File is damaged (longer than 30404 bytes), rebuilding it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = make_fixture(c.name, {true, true, true});
+        fs::remove(dir / c.file);
+        if (c.endless)
+            fs::create_symlink("/dev/zero", dir / c.file);
+        else
+            write_bytes(dir / c.file, std::vector<uint8_t>(1 << 20, 0));
+        const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    }
+    // The key script too.
+    const fs::path dir = make_fixture("keys_endless", {true, true, true});
+    const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=/dev/zero");
+    EXPECT_EQ(r.status, 64);
+    EXPECT_NE(r.err.find("hanjadic: key script /dev/zero is longer than 67108864 bytes"), std::string::npos) << r.err;
 }
 
 TEST(Startup, DataFilesAreFoundInTheProgramDirectoryHoweverItIsStarted) {

@@ -2,7 +2,9 @@
 // write-through of stored records, the 24-dot glyph cache and the radical glyphs.
 #include "core/store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 #include <cstring>
 #include <filesystem>
@@ -221,8 +223,8 @@ TEST_F(StoreTest, RadicalGlyphsOutsideTheFontAreBlank) {
     std::vector<uint8_t> font(100 * core::RADICAL_GLYPH_SIZE);
     for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(1 + i / core::RADICAL_GLYPH_SIZE);
     write_bytes(dir / "hbusu.fnt", font);
-    EXPECT_FALSE(core::load_radical_glyphs(core::make_data_path("missing.fnt")));
-    ASSERT_TRUE(core::load_radical_glyphs(core::make_data_path("hbusu.fnt")));
+    EXPECT_EQ(core::load_radical_glyphs(core::make_data_path("missing.fnt")), core::RadicalFontLoad::missing);
+    ASSERT_EQ(core::load_radical_glyphs(core::make_data_path("hbusu.fnt")), core::RadicalFontLoad::loaded);
     EXPECT_EQ(core::radical_glyphs().size(), font.size());
     EXPECT_EQ(core::radical_glyph(0)[0], 1);
     EXPECT_EQ(core::radical_glyph(99)[31], 100);
@@ -307,6 +309,49 @@ TEST_F(UnwritableStoreTest, MeaningFileThatMayNotBeWrittenIsOpenedForReading) {
     // 14 message not shown once, 20 could not give up root.
     EXPECT_EQ(result, 0);
     EXPECT_EQ(read_bytes(dir / "hmean.dat"), numbered_meaning_file());
+}
+
+
+// Another hanjadic on the same folder holds the meaning file: it is only read here, no record
+// goes over that program's edits (the notice comes once), and once it has ended the next
+// record is written and this program holds the lock.
+TEST_F(UnwritableStoreTest, AMeaningFileAnotherHanjadicHoldsIsOnlyRead) {
+    write_bytes(dir / "hmean.dat", numbered_meaning_file());
+    const int held = ::open((dir / "hmean.dat").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    start_screen_with_keys("key Esc\nkey Esc\n");
+    ASSERT_TRUE(core::open_meaning_file(core::make_data_path("hmean.dat")));
+    EXPECT_TRUE(core::meaning_file_in_use());
+    dict::MeaningRecord changed{};
+    dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11), changed));
+    EXPECT_EQ(read_bytes(dir / "hmean.dat"), numbered_meaning_file());
+    platform::trace_flush();
+    std::ifstream in(trace_file);
+    int notices = 0;
+    for (std::string line; std::getline(in, line);) notices += line.find(" 다른 한자사전이 쓰고 있어 읽기만 합니다. ") != std::string::npos;
+    EXPECT_EQ(notices, 1);
+    ::close(held);
+    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(12), changed));
+    EXPECT_FALSE(core::meaning_file_in_use());
+    EXPECT_EQ(read_bytes(dir / "hmean.dat")[12 * dict::MEANING_RECORD_SIZE], 5);
+    const int other = ::open((dir / "hmean.dat").c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+}
+
+// Another file put in place of the open meaning file: the record goes to the file now there.
+TEST_F(StoreTest, AMeaningFileReplacedUnderTheProgramIsOpenedAgainBeforeWriting) {
+    open_numbered();
+    write_bytes(dir / "new.dat", std::vector<uint8_t>(static_cast<size_t>(dict::MEANING_FILE_SIZE), 0));
+    fs::rename(dir / "new.dat", dir / "hmean.dat");
+    dict::MeaningRecord changed{};
+    dict::set_record_field(changed, dict::RECORD_RADICAL, 42);
+    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(7), changed));
+    const std::vector<uint8_t> disk = read_bytes(dir / "hmean.dat");
+    EXPECT_EQ(disk[7 * dict::MEANING_RECORD_SIZE], 42);
+    EXPECT_EQ(disk[8 * dict::MEANING_RECORD_SIZE], 0);
 }
 
 }  // namespace

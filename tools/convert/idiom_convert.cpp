@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "idiom/idiom_file_format.h"
+#include "platform/file_safety.h"
 #include "tools/convert/idiom_text.h"
 #include "tools/tool_file.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr const char* MSG_FILE_OPEN = "File Open Error!";
 constexpr const char* MSG_WRITE = "File Write Error!";
+constexpr const char* MSG_IN_USE = "Destination Is In Use!";
+constexpr const char* MSG_TOO_LONG = "Source Text Too Long!";
 
 void say(const char* line) { std::puts(line); }
 
@@ -35,6 +38,8 @@ public:
         if (!at_end_ && text_.size() - pos_ < LOOKAHEAD) fill();
         return next_text_line(text_, pos_);
     }
+    // The text went on past CONVERT_SOURCE_LIMIT bytes; what lies beyond was not read.
+    bool too_long() const { return total_ > CONVERT_SOURCE_LIMIT; }
 
 private:
     static constexpr size_t LOOKAHEAD = 4 * TEXT_LINE_LIMIT;
@@ -48,39 +53,50 @@ private:
             text_.resize(had + BLOCK);
             const size_t got = std::fread(text_.data() + had, 1, BLOCK, file_);
             text_.resize(had + got);
-            if (got == 0) at_end_ = true;
+            total_ += got;
+            if (got == 0 || too_long()) at_end_ = true;
         }
     }
 
     std::FILE* file_;
     std::string text_;
     size_t pos_ = 0;
+    size_t total_ = 0;
     bool at_end_ = false;
 };
 
 }  // namespace
 
 int convert_text_to_idioms(const char* source_name, const char* dest_name) {
-    File source(std::fopen(source_name, "r"));
+    File source(std::fopen(source_name, "re"));
     // A folder opens for reading but yields no text; taken as a text, it would replace the
     // destination with an empty dictionary.
     if (!source || is_folder(source.get())) {
         say(MSG_FILE_OPEN);
-        return 1;
+        return CONVERT_REFUSED;
     }
-    // Creating the destination empties it: when it is the source itself, the text would be lost.
+    // The text itself as the destination would be replaced before it is read.
     std::error_code ec;
     if (std::filesystem::equivalent(source_name, dest_name, ec)) {
         say(MSG_FILE_OPEN);
-        return 1;
+        return CONVERT_REFUSED;
     }
-    File dest(std::fopen(dest_name, "w+b"));
-    if (!dest) {
+    // An existing destination stays locked until its replacement is in place, so no other
+    // writer (the dictionary program, another tool) changes it meanwhile.
+    platform::LockResult lock = platform::LockResult::failed;
+    const File old_dest(platform::open_locked(dest_name, "rb", lock));
+    if (lock == platform::LockResult::in_use) {
+        say(MSG_IN_USE);
+        return CONVERT_NOT_WRITTEN;
+    }
+    if (lock == platform::LockResult::locked) platform::remove_stale_replacements(dest_name);
+    platform::Replacement dest;
+    if (!platform::begin_replacement(dest_name, dest)) {
         say(MSG_FILE_OPEN);
-        return 1;
+        return CONVERT_REFUSED;
     }
     idiom::IdiomHeader header = idiom::make_idiom_header(0);
-    bool ok = std::fwrite(header.data(), 1, header.size(), dest.get()) == header.size();
+    bool ok = std::fwrite(header.data(), 1, header.size(), dest.file) == header.size();
     SourceText text(source.get());
     int count = 0;
     while (ok) {
@@ -95,21 +111,27 @@ int convert_text_to_idioms(const char* source_name, const char* dest_name) {
             break;
         }
         const idiom::IdiomRecord record = make_idiom_record(*fields);
-        ok = std::fwrite(&record, 1, sizeof record, dest.get()) == sizeof record;
+        ok = std::fwrite(&record, 1, sizeof record, dest.file) == sizeof record;
         ++count;
     }
+    if (ok && count < CONVERT_RECORD_LIMIT && text.too_long()) {
+        platform::abandon_replacement(dest);
+        say(MSG_TOO_LONG);
+        return CONVERT_NOT_WRITTEN;
+    }
     idiom::set_idiom_header_count(header.data(), static_cast<int16_t>(count));
-    ok = ok && std::fseek(dest.get(), 0, SEEK_SET) == 0 &&
-         std::fwrite(header.data(), 1, header.size(), dest.get()) == header.size();
-    ok = std::fclose(dest.release()) == 0 && ok;
-    if (!ok) {
+    ok = ok && std::fseek(dest.file, 0, SEEK_SET) == 0 &&
+         std::fwrite(header.data(), 1, header.size(), dest.file) == header.size();
+    if (!ok) platform::abandon_replacement(dest);
+    // The header was written last, at the start: the content ends after the records.
+    if (!ok || !platform::commit_replacement(dest, nullptr, static_cast<uint64_t>(idiom::idiom_record_offset(count)))) {
         say(MSG_WRITE);
-        return 1;
+        return CONVERT_NOT_WRITTEN;
     }
     if (count > idiom::IDIOM_MAX_RECORDS)
         std::printf("Warning: %d idioms written; the dictionary and mirvak use the first %d\n", count,
                     idiom::IDIOM_MAX_RECORDS);
-    return 0;
+    return CONVERT_WRITTEN;
 }
 
 }  // namespace convert
