@@ -82,6 +82,12 @@ std::string make_data_path(std::string_view name) {
     return path;
 }
 
+std::string editable_data_path(std::string_view name) { return platform::editable_read_path(data_directory(), name); }
+
+platform::WritableFile writable_data_path(std::string_view name) {
+    return platform::prepare_writable_copy(data_directory(), name);
+}
+
 FontSourceChoice choose_font_source(const std::vector<std::string>& args) {
     FontSourceChoice choice;
     if (args.empty() || args[0] != "/c") return choice;
@@ -102,8 +108,8 @@ void open_dictionary_files() {
     if (!load_radical_glyphs(make_data_path("hbusu.fnt"))) fail("ERROR:\"hbusu.fnt\"file does not exist!!!\n");
 
     std::vector<uint8_t> index_bytes;
-    const bool have_index = read_file(make_data_path("hanja.tbl"), index_bytes);
-    const bool have_meanings = open_meaning_file(make_data_path("hmean.dat"));
+    const bool have_index = read_file(editable_data_path("hanja.tbl"), index_bytes);
+    const bool have_meanings = open_meaning_file(editable_data_path("hmean.dat"));
     if (!have_index) fail("ERROR:Hanja Table File does not exist");
     const dict::IndexFileResult index = dict::parse_index_file(index_bytes);
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace {
 
 struct StoreState {
     std::FILE* meaning_file = nullptr;
+    std::string meaning_path;
     bool read_only = false;
-    bool write_failure_shown = false;
     std::array<dict::MeaningRecord, RECORD_CACHE_SLOTS> slots{};
     std::array<int, RECORD_CACHE_SLOTS> slot_index{};
     int next_slot = 0;
@@ -54,12 +55,35 @@ bool seek_record(std::FILE* f, int index) {
     return f && std::fseek(f, static_cast<long>(index) * dict::MEANING_RECORD_SIZE, SEEK_SET) == 0;
 }
 
+// Makes sure the open meaning file may be written. One opened for reading only (a program
+// directory this user may not write) is replaced by the user's own copy, made whole first;
+// false with the file and the reason when there is no file to write.
+bool make_meaning_file_writable(StoreState& s, std::string& failure) {
+    if (s.meaning_file && !s.read_only) return true;
+    const platform::WritableFile target = writable_data_path("hmean.dat");
+    if (target.path.empty()) {
+        failure = target.error;
+        return false;
+    }
+    std::FILE* f = std::fopen(target.path.c_str(), "r+b");
+    if (!f) {
+        failure = target.path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (s.meaning_file) std::fclose(s.meaning_file);
+    s.meaning_file = f;
+    s.meaning_path = target.path;
+    s.read_only = false;
+    return true;
+}
+
 }  // namespace
 
 bool open_meaning_file(const std::string& path) {
     StoreState& s = state();
     if (s.meaning_file) std::fclose(s.meaning_file);
     s.read_only = false;
+    s.meaning_path = path;
     s.meaning_file = std::fopen(path.c_str(), "r+b");
     // Only a refusal to write falls back to reading: a missing file must stay missing, so that
     // start-up offers to create it.
@@ -74,7 +98,12 @@ bool meaning_file_read_only() { return state().read_only; }
 
 bool create_meaning_file(std::string* error) {
     StoreState& s = state();
-    const std::string path = make_data_path("hmean.dat");
+    const platform::WritableFile target = writable_data_path("hmean.dat");
+    if (target.path.empty()) {
+        if (error) *error = target.error;
+        return false;
+    }
+    const std::string& path = target.path;
     if (s.meaning_file) {
         std::fclose(s.meaning_file);
         s.meaning_file = nullptr;
@@ -142,22 +171,25 @@ bool store_meaning_record(const char* code_text, const dict::MeaningRecord& reco
     const int index = dict::hanja_index_of(static_cast<uint16_t>(lead << 8 | trail));
     const bool hanja_trail = (trail >= 0x31 && trail <= 0x7E) || (trail >= 0x91 && trail <= 0xFE);
     if (lead < 0xE0 || !hanja_trail || index < 0 || index >= dict::HANJA_COUNT) return false;
-    for (int i = 0; i < RECORD_CACHE_SLOTS; ++i) {
-        dict::MeaningRecord& slot = s.slots[static_cast<size_t>(i)];
-        if (s.slot_index[static_cast<size_t>(i)] == index && &slot != &record) slot = record;
-    }
     // Written through at once: an edit is on disk even if the program is killed afterwards.
-    const bool written = !s.read_only && seek_record(s.meaning_file, index) &&
-                         std::fwrite(record.bytes, 1, sizeof record.bytes, s.meaning_file) == sizeof record.bytes &&
-                         std::fflush(s.meaning_file) == 0;
-    if (written) return true;
-    // The error flag is cleared so that a later record is tried afresh (the disk may have room
-    // again); the user hears of the failure once per run.
-    if (s.meaning_file) std::clearerr(s.meaning_file);
-    if (!s.write_failure_shown) {
-        s.write_failure_shown = true;
-        show_numbered_message(MSG_FILE_OPEN);
+    std::string failure;
+    if (make_meaning_file_writable(s, failure)) {
+        if (seek_record(s.meaning_file, index) &&
+            std::fwrite(record.bytes, 1, sizeof record.bytes, s.meaning_file) == sizeof record.bytes &&
+            std::fflush(s.meaning_file) == 0) {
+            // Only a record on the disk reaches the cache: what the screen shows is the file.
+            for (int i = 0; i < RECORD_CACHE_SLOTS; ++i) {
+                dict::MeaningRecord& slot = s.slots[static_cast<size_t>(i)];
+                if (s.slot_index[static_cast<size_t>(i)] == index && &slot != &record) slot = record;
+            }
+            return true;
+        }
+        failure = s.meaning_path + ": " + std::strerror(errno);
+        // The error flag is cleared so that a later record is tried afresh (the disk may have
+        // room again).
+        std::clearerr(s.meaning_file);
     }
+    show_numbered_message(MSG_FILE_OPEN, failure);
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,9 @@ struct RecordCache {
 
 struct IdiomFileState {
     std::FILE* file = nullptr;
+    std::string path;       // the open file
+    std::string name;       // its name among the data files
+    bool writable = false;  // opened for update (else for reading only)
     IdiomHeader header{};
     std::unique_ptr<KeyTable> keys;
     int count = 0;
@@ -52,6 +56,17 @@ void report(int code) {
     else
         core::show_numbered_message(code);
 }
+
+// The same with what failed and why on a second line of the message box.
+void report(int code, const std::string& detail) {
+    IdiomFileState& s = state();
+    if (s.sink)
+        s.sink(code);
+    else
+        core::show_numbered_message(code, detail);
+}
+
+std::string failure(const std::string& path) { return path + ": " + std::strerror(errno); }
 
 bool grant_allocation() {
     IdiomFileState& s = state();
@@ -108,8 +123,33 @@ bool seek(std::FILE* f, long offset) { return std::fseek(f, offset, SEEK_SET) ==
 // Reopens the file for update after loading or appending. A file that may only be read stays
 // usable for finding idioms; writing to it then fails with its message.
 std::FILE* reopen_for_update(const std::string& path) {
+    IdiomFileState& s = state();
+    s.path = path;
     std::FILE* f = std::fopen(path.c_str(), "r+b");
+    s.writable = f != nullptr;
     return f ? f : std::fopen(path.c_str(), "rb");
+}
+
+// Makes the open file one that may be written: a file opened for reading only (a program
+// directory this user may not write) is replaced by the user's own copy, made whole first.
+// False, with its message, when there is none.
+bool make_writable(IdiomFileState& s) {
+    if (s.file && s.writable) return true;
+    const platform::WritableFile target = core::writable_data_path(s.name);
+    if (target.path.empty()) {
+        report(core::MSG_FILE_OPEN, target.error);
+        return false;
+    }
+    std::FILE* f = std::fopen(target.path.c_str(), "r+b");
+    if (!f) {
+        report(core::MSG_FILE_OPEN, failure(target.path));
+        return false;
+    }
+    close_file(s);
+    s.file = f;
+    s.path = target.path;
+    s.writable = true;
+    return true;
 }
 
 void forget_cache(IdiomFileState& s) {
@@ -129,7 +169,8 @@ bool idiom_open(const char* name) {
     close_file(s);
     release_keys(s);
     forget_cache(s);
-    const std::string path = core::make_data_path(name);
+    s.name = name;
+    const std::string path = core::editable_data_path(name);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         report(core::MSG_IDIOM_FILE);
@@ -177,10 +218,16 @@ bool idiom_create(const char* name) {
     close_file(s);
     release_keys(s);
     forget_cache(s);
-    const std::string path = core::make_data_path(name);
+    s.name = name;
+    const platform::WritableFile target = core::writable_data_path(name);
+    if (target.path.empty()) {
+        report(core::MSG_FILE_OPEN, target.error);
+        return false;
+    }
+    const std::string& path = target.path;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, failure(path));
         return false;
     }
     s.header = make_idiom_header(0);
@@ -192,9 +239,11 @@ bool idiom_create(const char* name) {
         return false;
     }
     if (std::fclose(f) != 0 || !written || !(s.file = std::fopen(path.c_str(), "r+b"))) {
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, failure(path));
         return false;
     }
+    s.path = path;
+    s.writable = true;
     return true;
 }
 
@@ -228,10 +277,12 @@ bool idiom_write_record(int k, const IdiomRecord& record) {
     if (!s.file || k < 0 || k >= s.count) return false;
     // The record may be the cached copy itself: take it before anything is refreshed.
     const IdiomRecord copy = record;
+    if (!make_writable(s)) return false;
     if (!seek(s.file, idiom_record_offset(k)) || std::fwrite(&copy, 1, sizeof copy, s.file) != sizeof copy ||
         std::fflush(s.file) != 0) {
+        const std::string why = failure(s.path);
         std::clearerr(s.file);
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, why);
         return false;
     }
     if (s.cache)
@@ -264,10 +315,16 @@ bool idiom_append(const char* name, const IdiomRecord& record) {
     }
     const IdiomRecord copy = record;
     close_file(s);
-    const std::string path = core::make_data_path(name);
+    const platform::WritableFile target = core::writable_data_path(name);
+    // On failure the file is then not open; the next look-up opens it again.
+    if (target.path.empty()) {
+        report(core::MSG_FILE_OPEN, target.error);
+        return false;
+    }
+    const std::string& path = target.path;
     std::FILE* f = std::fopen(path.c_str(), "r+b");
     if (!f) {
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, failure(path));
         return false;
     }
     std::fseek(f, 0, SEEK_END);
@@ -294,8 +351,13 @@ bool idiom_append(const char* name, const IdiomRecord& record) {
     ++s.count;
     set_idiom_header_count(s.header.data(), static_cast<int16_t>(s.count));
     put_magic(s.header);
-    const bool appended = std::fwrite(&copy, 1, sizeof copy, f) == sizeof copy;
-    if (std::fclose(f) != 0 || !appended) {
+    bool appended = std::fwrite(&copy, 1, sizeof copy, f) == sizeof copy;
+    std::string why = appended ? "" : failure(path);
+    if (std::fclose(f) != 0 && appended) {
+        appended = false;
+        why = failure(path);
+    }
+    if (!appended) {
         // A partly written record (a full disk) is cut off again, so the file stays as it was.
         if (old_size >= 0) {
             std::error_code ec;
@@ -305,14 +367,15 @@ bool idiom_append(const char* name, const IdiomRecord& record) {
         --s.count;
         set_idiom_header_count(s.header.data(), static_cast<int16_t>(s.count));
         s.file = reopen_for_update(path);
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, why);
         return false;
     }
-    s.file = std::fopen(path.c_str(), "r+b");
-    if (!s.file || !seek(s.file, 0) || std::fwrite(s.header.data(), 1, s.header.size(), s.file) != s.header.size() ||
-        std::fflush(s.file) != 0) {
+    s.file = reopen_for_update(path);
+    if (!s.file || !s.writable || !seek(s.file, 0) ||
+        std::fwrite(s.header.data(), 1, s.header.size(), s.file) != s.header.size() || std::fflush(s.file) != 0) {
+        why = failure(path);
         if (s.file) std::clearerr(s.file);
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, why);
         return false;
     }
     return true;

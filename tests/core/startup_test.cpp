@@ -104,9 +104,11 @@ RunResult run(const fs::path& cwd, const std::string& program, const std::string
     return run_command(cwd, quote(program) + " " + args);
 }
 
-// A run that gets through loading and then ends with status 0: without expanded memory a
-// missing hanja.fnt is passed over silently, and with no display the run ends at once.
+// A run that gets through loading and then ends at the adapter check with status 1: without
+// expanded memory a missing hanja.fnt is passed over silently, and with no adapter the run
+// ends at once, after the adapter's line.
 const std::string kQuietRun = "--headless --video=none --ems=off";
+constexpr int kQuietEnd = 1;
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
@@ -147,7 +149,7 @@ TEST(Startup, MissingMeaningFileIsCreatedOnlyForYes) {
         const fs::path keys = write_keys(dir, std::string("key ") + c.key + "\n");
         const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=" + keys.string());
         if (c.created) {
-            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.status, kQuietEnd) << r.err;
             EXPECT_TRUE(starts_with(r.out, kFontLine + kPrompt + "Creating New Data file...\n" + kDataLine)) << r.out;
             const std::string data = read_text(dir / "hmean.dat");
             EXPECT_EQ(data.size(), static_cast<size_t>(dict::MEANING_FILE_SIZE));
@@ -208,7 +210,7 @@ TEST(Startup, QuestionOnATerminalTakesOneKeyWithoutEnterOrEcho) {
     }
     close(master);
     EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), kQuietEnd);
     EXPECT_EQ(fs::file_size(dir / "hmean.dat"), static_cast<uintmax_t>(dict::MEANING_FILE_SIZE));
 }
 
@@ -224,8 +226,9 @@ TEST(Startup, MeaningFileThatCannotBeCreatedEndsWithStatusOne) {
         // A file size limit stands for a full disk; the short file is removed again.
         {"create_full", "trap '' XFSZ; ulimit -f 100;", false},
     };
-    // A read-only directory stops creation only for users other than root.
-    if (geteuid() != 0) cases.push_back({"create_read_only", "", false});
+    // A read-only directory stops creation only for users other than root, and only when the
+    // user's data folder cannot be made either.
+    if (geteuid() != 0) cases.push_back({"create_read_only", "XDG_DATA_HOME=/proc/no-such-folder", false});
     const fs::path keys = write_keys(fs::path(HJ_TEST_TMP) / "startup", "key y\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,7 +273,7 @@ TEST(Startup, DamagedIndexFileIsRebuiltFromTheMeaningFile) {
         const fs::path dir = make_fixture(std::string("tbl_") + c.name, {true, true, true});
         write_bytes(dir / "hanja.tbl", c.bytes);
         const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.status, kQuietEnd) << r.err;
         EXPECT_TRUE(starts_with(r.out, kFontLine + kDataLine + "\nHanja Table File is damaged (" + c.reason +
                                            "), rebuilding it from hmean.dat......"))
             << r.out;
@@ -288,7 +291,7 @@ TEST(Startup, DamagedIndexWithoutMeaningFileAsksBeforeRebuilding) {
         const fs::path keys = write_keys(dir, std::string("key ") + key + "\n");
         const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=" + keys.string());
         if (std::string(key) == "y") {
-            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.status, kQuietEnd) << r.err;
             EXPECT_TRUE(starts_with(r.out, kFontLine + kPrompt + "Creating New Data file...\n" + kDataLine +
                                                "\nHanja Table File is damaged (")) << r.out;
             EXPECT_EQ(fs::file_size(dir / "hanja.tbl"), static_cast<uintmax_t>(dict::INDEX_FILE_SIZE));
@@ -309,7 +312,7 @@ TEST(Startup, RebuiltIndexThatCannotBeWrittenLeavesTheOldFile) {
     write_bytes(dir / "hanja.tbl", std::vector<uint8_t>(100, 7));
     fs::create_directory(dir / "hanja.tbl.new");
     const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, kQuietEnd) << r.err;
     EXPECT_NE(r.out.find("rebuilding it from hmean.dat......\nERROR:Hanja Table File cannot be written ("), std::string::npos)
         << r.out;
     EXPECT_EQ(read_text(dir / "hanja.tbl"), std::string(100, '\7'));
@@ -341,7 +344,7 @@ TEST(Startup, DataFilesAreFoundInTheProgramDirectoryHoweverItIsStarted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         const RunResult r = run_command(c.cwd, c.program + " " + kQuietRun);
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.status, kQuietEnd) << r.out << r.err;
         EXPECT_TRUE(starts_with(r.out, kFontLine + kDataLine)) << r.out;
     }
     EXPECT_FALSE(fs::exists(elsewhere / "hmean.dat"));

@@ -27,7 +27,7 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 Outcome run(const std::string& name, const std::string& environment, const std::string& arguments) {
     const fs::path err = fs::path(HJ_TEST_TMP) / "sdl_load" / (name + ".stderr.txt");
     fs::create_directories(err.parent_path());
-    const std::string command = "cd / && " + environment + " timeout 60 " +
+    const std::string command = "cd / && DISPLAY=:999 " + environment + " timeout 60 " +
                                 quoted(fs::path(HJ_PROGRAM_DIR) / "hanjadic") + " " + arguments +
                                 " </dev/null >/dev/null 2>" + quoted(err);
     Outcome o;
