@@ -125,7 +125,7 @@ int fitted_scale(WindowState& s, int scale) {
     return scale;
 }
 
-bool set(const char* name) {
+bool variable_set(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
 }
@@ -146,7 +146,7 @@ bool no_display(WindowState& s, std::string reason, std::string& error) {
 
 bool open_window(WindowState& s, int width, int height, int scale, std::string& error) {
     s.no_display = false;
-    if (!s.sdl_started && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+    if (!s.sdl_started && !variable_set("DISPLAY") && !variable_set("WAYLAND_DISPLAY") && !variable_set("SDL_VIDEODRIVER"))
         return no_display(s, "DISPLAY and WAYLAND_DISPLAY are unset", error);
     if (!s.sdl_started) {
         // A failed load is tried again at the next window, like a failed SDL_Init.
@@ -157,7 +157,7 @@ bool open_window(WindowState& s, int width, int height, int scale, std::string& 
         s.sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // An X display alone is opened through X only: SDL's other tries print lines of their
         // own on standard error before they fail.
-        if (!set("SDL_VIDEODRIVER") && !set("WAYLAND_DISPLAY")) s.sdl.SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (!variable_set("SDL_VIDEODRIVER") && !variable_set("WAYLAND_DISPLAY")) s.sdl.SetHint(SDL_HINT_VIDEODRIVER, "x11");
         if (s.sdl.Init(SDL_INIT_VIDEO) != 0) {
             const char* display = std::getenv("DISPLAY");
             return no_display(s, (display && *display ? "DISPLAY=" + std::string(display) + ": " : std::string()) +
