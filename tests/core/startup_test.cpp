@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,7 +196,12 @@ TEST(Startup, QuestionOnATerminalTakesOneKeyWithoutEnterOrEcho) {
     }
     const std::string before = read_terminal_until(master, "(y/n)?");
     EXPECT_NE(before.find(kPrompt), std::string::npos) << before;
-    // One key, no Enter: the program goes on at once and does not show the key.
+    // One key, no Enter: the program goes on at once and does not show the key. The key is
+    // typed once the program has turned the echo off (the master reads the terminal's
+    // settings): a key typed before would be echoed by the terminal itself.
+    termios settings{};
+    for (int tries = 0; tries < 200 && tcgetattr(master, &settings) == 0 && (settings.c_lflag & ECHO) != 0; ++tries)
+        usleep(10000);
     ASSERT_EQ(write(master, "y", 1), 1);
     const std::string after = read_terminal_until(master, "Reading Data file");
     EXPECT_EQ(after.find('y'), std::string::npos) << after;
