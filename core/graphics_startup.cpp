@@ -82,21 +82,23 @@ void start_graphics() {
     platform::set_text_mode_font(screen::ascii_font.data());
     if (screen::init_screen(screen::select_video_driver, screen::hangul_font.data(), screen::ascii_font.data()) == 0) {
         platform::text_print("Video Muse Be VGA/HERCULES!!!\n");
-        quit_program();
+        end_program(1);
     }
 }
 
 
 void run_main_loop() { main_loop(); }
 
-void quit_program() {
+void quit_program() { end_program(0); }
+
+void end_program(int status) {
     if (screen::graphics_mode_set()) screen::restore_text_mode();
     screen::HanjaEmsSource& ems = screen::hanja_ems_source();
     if (ems.ems_handle != -1) {
         screen::ems_free(ems.ems_handle);
         ems.ems_handle = -1;
     }
-    platform::exit_program(0);
+    platform::exit_program(status);
 }
 
 }  // namespace core

@@ -92,9 +92,24 @@ bool write_index_file(const dict::IndexTables& tables, const std::string& path, 
     return platform::replace_file_contents(path, bytes, error);
 }
 
+namespace {
+
+// Writes the index to hanja.tbl where this user's changes go (the user's copy when the
+// program directory may not be written).
+bool write_index_data_file(const dict::IndexTables& tables, std::string* error) {
+    const platform::WritableFile target = writable_data_path("hanja.tbl");
+    if (target.path.empty()) {
+        if (error) *error = target.error;
+        return false;
+    }
+    return write_index_file(tables, target.path, error);
+}
+
+}  // namespace
+
 bool rebuild_index_quietly(std::string* error) {
     index_tables() = build_index_from_file(meaning_file());
-    return write_index_file(index_tables(), make_data_path("hanja.tbl"), error);
+    return write_index_data_file(index_tables(), error);
 }
 
 void build_index() {
@@ -102,7 +117,7 @@ void build_index() {
     const dict::IndexTables tables = build_index_from_file(meaning_file(), show_progress);
     // Searches see the new index at once, even when the file cannot be written below.
     index_tables() = tables;
-    if (!write_index_file(tables, make_data_path("hanja.tbl"))) show_numbered_message(MSG_OUTPUT_FILE);
+    if (std::string error; !write_index_data_file(tables, &error)) show_numbered_message(MSG_OUTPUT_FILE, error);
     const ProgressWindow& w = progress_window();
     close_titled_window(w.x, w.y);
 }

@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
         std::fputs(platform::options_help_text(), stdout);
         return 0;
     }
+    if (cl.options.version) {
+        std::puts("hanjadic " HJ_VERSION);
+        return 0;
+    }
     platform::set_options(cl.options);
     if (!cl.options.keys_file.empty() && !load_key_script(cl.options.keys_file)) return platform::EXIT_BAD_OPTION;
     platform::frontend_start();

@@ -87,6 +87,12 @@ std::string make_data_path(std::string_view name) {
     return path;
 }
 
+std::string editable_data_path(std::string_view name) { return platform::editable_read_path(data_directory(), name); }
+
+platform::WritableFile writable_data_path(std::string_view name) {
+    return platform::prepare_writable_copy(data_directory(), name);
+}
+
 FontSourceChoice choose_font_source(const std::vector<std::string>& args) {
     FontSourceChoice choice;
     if (args.empty() || args[0] != "/c") return choice;
@@ -111,8 +117,8 @@ StartupLoad load_dictionary_files() {
     }
 
     std::vector<uint8_t> index_bytes;
-    const bool have_index = read_file(make_data_path("hanja.tbl"), index_bytes, dict::INDEX_FILE_SIZE);
-    const bool have_meanings = open_meaning_file(make_data_path("hmean.dat"));
+    const bool have_index = read_file(editable_data_path("hanja.tbl"), index_bytes, dict::INDEX_FILE_SIZE);
+    const bool have_meanings = open_meaning_file(editable_data_path("hmean.dat"));
     if (!have_index) return {false, "ERROR:Hanja Table File does not exist"};
     dict::IndexFileResult index = dict::parse_index_file(index_bytes);
     if (index_bytes.size() > static_cast<size_t>(dict::INDEX_FILE_SIZE))

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -22,7 +23,6 @@ struct StoreState {
     std::string meaning_path;
     bool read_only = false;
     bool in_use = false;  // another hanjadic holds the meaning file's lock
-    bool write_failure_shown = false;
     bool in_use_shown = false;
     std::array<dict::MeaningRecord, RECORD_CACHE_SLOTS> slots{};
     std::array<int, RECORD_CACHE_SLOTS> slot_index{};
@@ -58,6 +58,35 @@ bool seek_record(std::FILE* f, int index) {
     return f && std::fseek(f, static_cast<long>(index) * dict::MEANING_RECORD_SIZE, SEEK_SET) == 0;
 }
 
+// Makes sure the open meaning file may be written. One opened for reading only (a program
+// directory this user may not write) is replaced by the user's own copy, made whole first;
+// false with the file and the reason when there is no file to write.
+bool make_meaning_file_writable(StoreState& s, std::string& failure) {
+    if (s.meaning_file && !s.read_only) return true;
+    const platform::WritableFile target = writable_data_path("hmean.dat");
+    if (target.path.empty()) {
+        failure = target.error;
+        return false;
+    }
+    // The user's copy is locked as the program directory's file would be.
+    platform::LockResult lock = platform::LockResult::failed;
+    std::FILE* f = platform::open_locked(target.path, "r+b", lock);
+    if (!f) {
+        failure = target.path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (lock == platform::LockResult::in_use) {
+        std::fclose(f);
+        failure = target.path + ": in use by another hanjadic";
+        return false;
+    }
+    if (s.meaning_file) std::fclose(s.meaning_file);
+    s.meaning_file = f;
+    s.meaning_path = target.path;
+    s.read_only = false;
+    return true;
+}
+
 }  // namespace
 
 bool open_meaning_file(const std::string& path) {
@@ -91,7 +120,12 @@ bool meaning_file_read_only() { return state().read_only; }
 
 bool create_meaning_file(std::string* error) {
     StoreState& s = state();
-    const std::string path = make_data_path("hmean.dat");
+    const platform::WritableFile target = writable_data_path("hmean.dat");
+    if (target.path.empty()) {
+        if (error) *error = target.error;
+        return false;
+    }
+    const std::string& path = target.path;
     if (s.meaning_file) {
         std::fclose(s.meaning_file);
         s.meaning_file = nullptr;
@@ -159,10 +193,6 @@ bool store_meaning_record(const char* code_text, const dict::MeaningRecord& reco
     const int index = dict::hanja_index_of(static_cast<uint16_t>(lead << 8 | trail));
     const bool hanja_trail = (trail >= 0x31 && trail <= 0x7E) || (trail >= 0x91 && trail <= 0xFE);
     if (lead < 0xE0 || !hanja_trail || index < 0 || index >= dict::HANJA_COUNT) return false;
-    for (int i = 0; i < RECORD_CACHE_SLOTS; ++i) {
-        dict::MeaningRecord& slot = s.slots[static_cast<size_t>(i)];
-        if (s.slot_index[static_cast<size_t>(i)] == index && &slot != &record) slot = record;
-    }
     // The lock another hanjadic held may be free now; a file replaced under the program
     // (another file at its path) is opened again, so the record goes where the next reader
     // looks.
@@ -178,17 +208,24 @@ bool store_meaning_record(const char* code_text, const dict::MeaningRecord& reco
         }
     }
     // Written through at once: an edit is on disk even if the program is killed afterwards.
-    const bool written = !s.read_only && seek_record(s.meaning_file, index) &&
-                         std::fwrite(record.bytes, 1, sizeof record.bytes, s.meaning_file) == sizeof record.bytes &&
-                         std::fflush(s.meaning_file) == 0;
-    if (written) return true;
-    // The error flag is cleared so that a later record is tried afresh (the disk may have room
-    // again); the user hears of the failure once per run.
-    if (s.meaning_file) std::clearerr(s.meaning_file);
-    if (!s.write_failure_shown) {
-        s.write_failure_shown = true;
-        show_numbered_message(MSG_FILE_OPEN);
+    std::string failure;
+    if (make_meaning_file_writable(s, failure)) {
+        if (seek_record(s.meaning_file, index) &&
+            std::fwrite(record.bytes, 1, sizeof record.bytes, s.meaning_file) == sizeof record.bytes &&
+            std::fflush(s.meaning_file) == 0) {
+            // Only a record on the disk reaches the cache: what the screen shows is the file.
+            for (int i = 0; i < RECORD_CACHE_SLOTS; ++i) {
+                dict::MeaningRecord& slot = s.slots[static_cast<size_t>(i)];
+                if (s.slot_index[static_cast<size_t>(i)] == index && &slot != &record) slot = record;
+            }
+            return true;
+        }
+        failure = s.meaning_path + ": " + std::strerror(errno);
+        // The error flag is cleared so that a later record is tried afresh (the disk may have
+        // room again).
+        std::clearerr(s.meaning_file);
     }
+    show_numbered_message(MSG_FILE_OPEN, failure);
     return false;
 }
 

@@ -42,11 +42,11 @@ void fill_record_cache();
 dict::MeaningRecord* fetch_meaning_record(int index);
 // Writes a record to the meaning file at the index of the two-byte code text, and flushes it
 // so that the change survives the process; the cached copy of that index takes the same bytes.
-// False when the write fails or the code is no Hanja. The first record of a run that cannot be
-// written (a failed write or a meaning file opened for reading only) shows message 4; later
-// ones fail without a message, so an editing session is not interrupted at every record. A
-// meaning file another hanjadic holds is tried again first; while it is held, the record is
-// not written and the in-use notice is shown once.
+// False when the code is no Hanja, or when the write fails: message 4 then comes up with the
+// file and the reason, and the cache keeps what the file holds. A meaning file opened for
+// reading only is first replaced by the user's own copy (see writable_data_path). A meaning
+// file another hanjadic holds is tried again first; while it is held, the record is not
+// written and the in-use notice is shown once.
 bool store_meaning_record(const char* code_text, const dict::MeaningRecord& record);
 
 // The radical font is read whole and must stay below 32768 bytes.

@@ -228,7 +228,7 @@ void idiom_register(const char* file_name) {
         return;
     }
     if (!idiom_file_is_open()) {
-        const std::string path = make_data_path(file_name);
+        const std::string path = editable_data_path(file_name);
         std::FILE* probe = std::fopen(path.c_str(), "rbe");
         const int open_error = probe == nullptr ? errno : 0;
         if (probe == nullptr) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,7 +34,8 @@ struct RecordCache {
 
 struct IdiomFileState {
     std::FILE* file = nullptr;
-    std::string name;       // the file's name as opened, for opening it again
+    std::string name;       // the file's name among the data files, for opening it again
+    std::string path;       // the open file: the program directory's or the user's copy
     bool read_only = false;  // opened for reading only: it may not be written, or is in use
     bool in_use = false;     // another program holds the file's lock
     IdiomHeader header{};
@@ -60,6 +62,17 @@ void report(int code) {
     else
         core::show_numbered_message(code);
 }
+
+// The same with what failed and why on a second line of the message box.
+void report(int code, const std::string& detail) {
+    IdiomFileState& s = state();
+    if (s.sink)
+        s.sink(code);
+    else
+        core::show_numbered_message(code, detail);
+}
+
+std::string failure(const std::string& path) { return path + ": " + std::strerror(errno); }
 
 bool grant_allocation() {
     IdiomFileState& s = state();
@@ -148,6 +161,36 @@ void terminate_fields(IdiomRecord& record) {
 
 bool seek(std::FILE* f, long offset) { return std::fseek(f, offset, SEEK_SET) == 0; }
 
+// Makes the open file one that may be written: a file opened for reading only because this
+// user may not write it (a system install) is replaced by the user's own copy, made whole
+// first and locked as the original would be. A file another program holds stays as it is.
+// False, with its message, when there is nothing to write to.
+bool make_writable(IdiomFileState& s) {
+    if (s.file && !s.read_only) return true;
+    if (s.in_use) {
+        report(IDIOM_IN_USE);
+        return false;
+    }
+    const platform::WritableFile target = core::writable_data_path(s.name);
+    if (target.path.empty()) {
+        report(core::MSG_FILE_OPEN, target.error);
+        return false;
+    }
+    IdiomFileState probe;
+    std::FILE* f = open_for_update(target.path, probe);
+    if (!f || probe.read_only || probe.in_use) {
+        const std::string why = probe.in_use ? target.path + ": in use by another hanjadic" : failure(target.path);
+        if (f) std::fclose(f);
+        report(core::MSG_FILE_OPEN, why);
+        return false;
+    }
+    std::fclose(s.file);
+    s.file = f;
+    s.path = target.path;
+    s.read_only = false;
+    return true;
+}
+
 void forget_cache(IdiomFileState& s) {
     s.cache_filled = 0;
     s.cache_next = 0;
@@ -169,7 +212,7 @@ bool open_idiom_file(const char* name, int open_message) {
     close_file(s);
     release_keys(s);
     forget_cache(s);
-    const std::string path = core::make_data_path(name);
+    const std::string path = core::editable_data_path(name);
     std::FILE* f = open_for_update(path, s);
     if (!f || is_folder(f)) {
         if (f) std::fclose(f);
@@ -217,6 +260,7 @@ bool open_idiom_file(const char* name, int open_message) {
     s.count = static_cast<int>(count);
     s.file = f;
     s.name = name;
+    s.path = path;
     if (damaged) report(core::MSG_FILE_FORMAT);
     return true;
 }
@@ -228,7 +272,7 @@ bool idiom_open(const char* name) { return open_idiom_file(name, core::MSG_IDIOM
 IdiomWriteCheck idiom_prepare_write() {
     IdiomFileState& s = state();
     if (!s.file) return IdiomWriteCheck::refused;
-    const std::string path = core::make_data_path(s.name);
+    const std::string& path = s.path;
     // Another program held the file, or put another file in its place (another inode at the
     // path): the file is opened and loaded again, so the write goes where the next reader
     // looks and record numbers are those of that file.
@@ -249,10 +293,15 @@ bool idiom_create(const char* name) {
     close_file(s);
     release_keys(s);
     forget_cache(s);
-    const std::string path = core::make_data_path(name);
+    const platform::WritableFile target = core::writable_data_path(name);
+    if (target.path.empty()) {
+        report(core::MSG_FILE_OPEN, target.error);
+        return false;
+    }
+    const std::string& path = target.path;
     std::FILE* f = std::fopen(path.c_str(), "wbe");
     if (!f) {
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, failure(path));
         return false;
     }
     s.header = make_idiom_header(0);
@@ -264,10 +313,11 @@ bool idiom_create(const char* name) {
         return false;
     }
     if (std::fclose(f) != 0 || !written || !(s.file = open_for_update(path, s))) {
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, failure(path));
         return false;
     }
     s.name = name;
+    s.path = path;
     return true;
 }
 
@@ -315,10 +365,12 @@ bool idiom_write_record(int k, const IdiomRecord& record) {
         }
         case IdiomWriteCheck::ready: break;
     }
-    if (s.read_only || !seek(s.file, idiom_record_offset(k)) || std::fwrite(&copy, 1, sizeof copy, s.file) != sizeof copy ||
+    if (!make_writable(s)) return false;
+    if (!seek(s.file, idiom_record_offset(k)) || std::fwrite(&copy, 1, sizeof copy, s.file) != sizeof copy ||
         std::fflush(s.file) != 0) {
+        const std::string why = failure(s.path);
         std::clearerr(s.file);
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, why);
         return false;
     }
     if (s.cache)
@@ -351,10 +403,7 @@ bool idiom_append(const char* name, const IdiomRecord& record) {
         report(core::MSG_NO_MORE_ROOM);
         return false;
     }
-    if (s.read_only) {
-        report(core::MSG_FILE_OPEN);
-        return false;
-    }
+    if (!make_writable(s)) return false;
     std::FILE* f = s.file;
     struct stat st {};
     const off_t old_size = ::fstat(::fileno(f), &st) == 0 ? st.st_size : -1;
@@ -374,9 +423,10 @@ bool idiom_append(const char* name, const IdiomRecord& record) {
     const bool appended = std::fwrite(&copy, 1, sizeof copy, f) == sizeof copy && std::fflush(f) == 0;
     if (!appended) {
         // A partly written record (a full disk) is cut off again, so the file stays as it was.
+        const std::string why = failure(s.path);
         std::clearerr(f);
         if (old_size >= 0) [[maybe_unused]] const int cut = ::ftruncate(::fileno(f), old_size);
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, why);
         return false;
     }
     const auto slot = static_cast<size_t>(s.count);
@@ -385,8 +435,9 @@ bool idiom_append(const char* name, const IdiomRecord& record) {
     set_idiom_header_count(s.header.data(), static_cast<int16_t>(s.count));
     put_magic(s.header);
     if (!seek(f, 0) || std::fwrite(s.header.data(), 1, s.header.size(), f) != s.header.size() || std::fflush(f) != 0) {
+        const std::string why = failure(s.path);
         std::clearerr(f);
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, why);
         return false;
     }
     return true;

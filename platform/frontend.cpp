@@ -75,7 +75,8 @@ void show_screen(FrontendState& s) {
     render_current_screen(s.image);
     std::string error;
     if (!window_show(s.image, options().scale, error)) {
-        std::fprintf(stderr, "hanjadic: cannot open the window: %s\n", error.c_str());
+        if (window_lacks_display()) std::fprintf(stderr, "hanjadic: %s\n", error.c_str());
+        else std::fprintf(stderr, "hanjadic: cannot open the window: %s\n", error.c_str());
         exit_program(1);
     }
     s.shown.valid = true;

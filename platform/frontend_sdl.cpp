@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct SdlCalls {
     decltype(&SDL_SetHint) SetHint;
     decltype(&SDL_Init) Init;
     decltype(&SDL_GetError) GetError;
+    decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
     decltype(&SDL_CreateWindow) CreateWindow;
     decltype(&SDL_DestroyWindow) DestroyWindow;
     decltype(&SDL_CreateRenderer) CreateRenderer;
@@ -72,6 +75,7 @@ bool load_sdl(SdlCalls& sdl, std::string& error) {
     return take(library, "SDL_SetHint", sdl.SetHint, error) &&
            take(library, "SDL_Init", sdl.Init, error) &&
            take(library, "SDL_GetError", sdl.GetError, error) &&
+           take(library, "SDL_GetCurrentVideoDriver", sdl.GetCurrentVideoDriver, error) &&
            take(library, "SDL_CreateWindow", sdl.CreateWindow, error) &&
            take(library, "SDL_DestroyWindow", sdl.DestroyWindow, error) &&
            take(library, "SDL_CreateRenderer", sdl.CreateRenderer, error) &&
@@ -97,6 +101,7 @@ bool load_sdl(SdlCalls& sdl, std::string& error) {
 
 struct WindowState {
     bool sdl_started = false;
+    bool no_display = false;  // the last failure: no display to show a window on
     SdlCalls sdl{};
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -120,7 +125,29 @@ int fitted_scale(WindowState& s, int scale) {
     return scale;
 }
 
+bool variable_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Without a desktop SDL falls back to drivers that draw into memory only: a window there is
+// never seen and the program would wait for ever on it. Only a real display is taken.
+bool draws_nowhere(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+bool no_display(WindowState& s, std::string reason, std::string& error) {
+    s.no_display = true;
+    error = "no display to open the window on (" + reason +
+            "); run it from a desktop session, or without a window: hanjadic --headless --keys=FILE";
+    return false;
+}
+
 bool open_window(WindowState& s, int width, int height, int scale, std::string& error) {
+    s.no_display = false;
+    if (!s.sdl_started && !variable_set("DISPLAY") && !variable_set("WAYLAND_DISPLAY") && !variable_set("SDL_VIDEODRIVER"))
+        return no_display(s, "DISPLAY and WAYLAND_DISPLAY are unset", error);
     if (!s.sdl_started) {
         // A failed load is tried again at the next window, like a failed SDL_Init.
         if (!load_sdl(s.sdl, error)) return false;
@@ -128,9 +155,19 @@ bool open_window(WindowState& s, int width, int height, int scale, std::string& 
         // window close; nearest-pixel scaling keeps the dots sharp.
         s.sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         s.sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // An X display alone is opened through X only: SDL's other tries print lines of their
+        // own on standard error before they fail.
+        if (!variable_set("SDL_VIDEODRIVER") && !variable_set("WAYLAND_DISPLAY")) s.sdl.SetHint(SDL_HINT_VIDEODRIVER, "x11");
         if (s.sdl.Init(SDL_INIT_VIDEO) != 0) {
-            error = s.sdl.GetError();
-            return false;
+            const char* display = std::getenv("DISPLAY");
+            return no_display(s, (display && *display ? "DISPLAY=" + std::string(display) + ": " : std::string()) +
+                                     s.sdl.GetError(),
+                              error);
+        }
+        const char* driver = s.sdl.GetCurrentVideoDriver();
+        if (draws_nowhere(driver)) {
+            const std::string reason = std::string("only the video driver ") + (driver ? driver : "(none)");
+            return no_display(s, reason, error);
         }
         s.sdl_started = true;
     }
@@ -225,6 +262,8 @@ void window_hide() {
 }
 
 bool window_visible() { return state().shown; }
+
+bool window_lacks_display() { return state().no_display; }
 
 WindowEvents window_pump(unsigned wait_ms) {
     WindowState& s = state();

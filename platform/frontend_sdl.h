@@ -13,6 +13,9 @@ namespace platform {
 bool window_show(const FrameImage& image, int scale, std::string& error);
 void window_hide();
 bool window_visible();
+// True when the last window_show failed because no display can show a window (no desktop, or
+// only SDL's drivers that draw into memory); its reason then says how to run without one.
+bool window_lacks_display();
 
 struct WindowEvents {
     bool key_delivered = false;   // at least one key went into the BIOS buffer
