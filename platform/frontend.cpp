@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -29,7 +30,15 @@ constexpr uint16_t KEY_ALT_X = 0x2D00;
 struct Shown {
     bool valid = false;
     VideoMode mode = VideoMode::text;
+    uint64_t generation = 0;  // screen_generation() when it was taken
     std::vector<uint8_t> bytes;
+};
+
+// What the window did, written on exit to the file HANJADIC_FRONTEND_COUNTS names (used by
+// the benchmarks to count frames and the time to the first one).
+struct Counts {
+    uint64_t services = 0, presents = 0;
+    int64_t first_present_unix_us = 0;
 };
 
 struct FrontendState {
@@ -37,6 +46,8 @@ struct FrontendState {
     int close_requests = 0;
     FrameImage image;
     Shown shown;
+    std::vector<uint8_t> now;
+    Counts counts;
 };
 
 FrontendState& state() {
@@ -46,7 +57,7 @@ FrontendState& state() {
 
 // The bytes the current screen is made of: the visible part of video memory or the text cells.
 void snapshot(std::vector<uint8_t>& out) {
-    const VideoMemory& memory = video_memory();
+    const VideoMemory& memory = video_memory_view();
     switch (video_mode()) {
     case VideoMode::vga_graphics: {
         constexpr size_t visible = VGA_HEIGHT * VIDEO_BYTES_PER_LINE;
@@ -68,19 +79,87 @@ void snapshot(std::vector<uint8_t>& out) {
     }
 }
 
+struct RowBand {
+    int first = 0, last = -1;  // pixel rows; empty when first > last
+};
+
+// The pixel rows whose bytes differ between two snapshots of the same mode (the text screen
+// counts as one piece: all its rows or none).
+RowBand changed_rows(VideoMode mode, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    RowBand band;
+    auto row_differs = [&](int y) {
+        if (mode == VideoMode::vga_graphics) {
+            constexpr size_t visible = VGA_HEIGHT * VIDEO_BYTES_PER_LINE;
+            for (size_t p = 0; p < 4; ++p) {
+                const size_t at = p * visible + static_cast<size_t>(y) * VIDEO_BYTES_PER_LINE;
+                if (std::memcmp(a.data() + at, b.data() + at, VIDEO_BYTES_PER_LINE) != 0) return true;
+            }
+            return false;
+        }
+        const size_t at = static_cast<size_t>(hercules_byte_offset(0, y));
+        return std::memcmp(a.data() + at, b.data() + at, VIDEO_BYTES_PER_LINE) != 0;
+    };
+    if (mode == VideoMode::text) {
+        if (a != b) band = {0, TEXT_ROWS * TEXT_GLYPH_HEIGHT - 1};
+        return band;
+    }
+    const int height = mode == VideoMode::vga_graphics ? VGA_HEIGHT : HERCULES_HEIGHT;
+    int first = 0;
+    while (first < height && !row_differs(first)) ++first;
+    if (first == height) return band;
+    int last = height - 1;
+    while (last > first && !row_differs(last)) --last;
+    return {first, last};
+}
+
+int screen_height(VideoMode mode) {
+    return mode == VideoMode::vga_graphics ? VGA_HEIGHT
+           : mode == VideoMode::hercules_graphics ? HERCULES_HEIGHT
+                                                   : TEXT_ROWS * TEXT_GLYPH_HEIGHT;
+}
+
+// Draws the screen into the window when it changed since it was last drawn there. Nothing is
+// copied or compared while no drawing happened; after drawing, only the rows that differ are
+// turned into pixels and sent, and a screen drawn over with the same pixels is not sent.
 void show_screen(FrontendState& s) {
-    static std::vector<uint8_t> now;
-    snapshot(now);
-    if (window_visible() && s.shown.valid && s.shown.mode == video_mode() && s.shown.bytes == now) return;
-    render_current_screen(s.image);
+    const VideoMode mode = video_mode();
+    const uint64_t generation = screen_generation();
+    const bool same_mode = window_visible() && s.shown.valid && s.shown.mode == mode;
+    if (same_mode && s.shown.generation == generation) return;
+    snapshot(s.now);
+    RowBand band{0, screen_height(mode) - 1};
+    if (same_mode && s.now.size() == s.shown.bytes.size()) {
+        band = changed_rows(mode, s.shown.bytes, s.now);
+        if (band.first > band.last) {
+            s.shown.generation = generation;
+            return;
+        }
+    }
+    render_current_rows(s.image, band.first, band.last);
     std::string error;
-    if (!window_show(s.image, options().scale, error)) {
+    if (!window_show(s.image, options().scale, band.first, band.last, error)) {
         std::fprintf(stderr, "hanjadic: cannot open the window: %s\n", error.c_str());
         exit_program(1);
     }
+    if (s.counts.presents++ == 0)
+        s.counts.first_present_unix_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count();
     s.shown.valid = true;
-    s.shown.mode = video_mode();
-    s.shown.bytes.swap(now);
+    s.shown.mode = mode;
+    s.shown.generation = generation;
+    s.shown.bytes.swap(s.now);
+}
+
+void write_counts(const Counts& counts) {
+    const char* path = std::getenv("HANJADIC_FRONTEND_COUNTS");
+    if (!path || !*path) return;
+    if (std::FILE* f = std::fopen(path, "w")) {
+        std::fprintf(f, "services %llu\npresents %llu\nfirst_present_unix_us %lld\n",
+                     static_cast<unsigned long long>(counts.services), static_cast<unsigned long long>(counts.presents),
+                     static_cast<long long>(counts.first_present_unix_us));
+        std::fclose(f);
+    }
 }
 
 // Closing the window in graphics mode types Alt-X, so the program asks its own exit
@@ -103,6 +182,7 @@ void frontend_start() {
 void frontend_service(unsigned wait_ms) {
     if (options().headless) return;
     FrontendState& s = state();
+    ++s.counts.services;
     // A text screen needs the window only when no terminal shows the lines.
     const bool wanted = video_mode() != VideoMode::text || !isatty(STDIN_FILENO);
     if (wanted) show_screen(s);
@@ -117,6 +197,9 @@ bool frontend_write_shot(const std::string& path) {
     return write_png(path, image);
 }
 
-void frontend_stop() { window_close(); }
+void frontend_stop() {
+    write_counts(state().counts);
+    window_close();
+}
 
 }  // namespace platform
