@@ -34,12 +34,22 @@ struct Shown {
     std::vector<uint8_t> bytes;
 };
 
-// What the window did, written on exit to the file HANJADIC_FRONTEND_COUNTS names (used by
-// the benchmarks to count frames and the time to the first one).
-struct Counts {
-    uint64_t services = 0, presents = 0;
-    int64_t first_present_unix_us = 0;
-};
+// HANJADIC_FRAME_LOG names a file that gets one line per picture sent to the window:
+// "frame UNIX_MICROSECONDS MODE FIRST_ROW LAST_ROW" (used by the benchmarks to count frames
+// and to time the first one).
+std::FILE* open_frame_log() {
+    const char* path = std::getenv("HANJADIC_FRAME_LOG");
+    return path && *path ? std::fopen(path, "w") : nullptr;
+}
+
+const char* mode_name(VideoMode mode) {
+    switch (mode) {
+    case VideoMode::vga_graphics: return "vga";
+    case VideoMode::hercules_graphics: return "hercules";
+    case VideoMode::text: break;
+    }
+    return "text";
+}
 
 struct FrontendState {
     bool started = false;
@@ -47,7 +57,7 @@ struct FrontendState {
     FrameImage image;
     Shown shown;
     std::vector<uint8_t> now;
-    Counts counts;
+    std::FILE* frame_log = nullptr;
 };
 
 FrontendState& state() {
@@ -141,25 +151,16 @@ void show_screen(FrontendState& s) {
         std::fprintf(stderr, "hanjadic: cannot open the window: %s\n", error.c_str());
         exit_program(1);
     }
-    if (s.counts.presents++ == 0)
-        s.counts.first_present_unix_us = std::chrono::duration_cast<std::chrono::microseconds>(
-                                             std::chrono::system_clock::now().time_since_epoch())
-                                             .count();
+    if (s.frame_log) {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        std::fprintf(s.frame_log, "frame %lld %s %d %d\n", static_cast<long long>(us.count()), mode_name(mode),
+                     band.first, band.last);
+    }
     s.shown.valid = true;
     s.shown.mode = mode;
     s.shown.generation = generation;
     s.shown.bytes.swap(s.now);
-}
-
-void write_counts(const Counts& counts) {
-    const char* path = std::getenv("HANJADIC_FRONTEND_COUNTS");
-    if (!path || !*path) return;
-    if (std::FILE* f = std::fopen(path, "w")) {
-        std::fprintf(f, "services %llu\npresents %llu\nfirst_present_unix_us %lld\n",
-                     static_cast<unsigned long long>(counts.services), static_cast<unsigned long long>(counts.presents),
-                     static_cast<long long>(counts.first_present_unix_us));
-        std::fclose(f);
-    }
 }
 
 // Closing the window in graphics mode types Alt-X, so the program asks its own exit
@@ -176,13 +177,14 @@ void frontend_start() {
     FrontendState& s = state();
     if (s.started) return;
     s.started = true;
-    if (!options().headless) add_exit_hook(frontend_stop);
+    if (options().headless) return;
+    s.frame_log = open_frame_log();
+    add_exit_hook(frontend_stop);
 }
 
 void frontend_service(unsigned wait_ms) {
     if (options().headless) return;
     FrontendState& s = state();
-    ++s.counts.services;
     // A text screen needs the window only when no terminal shows the lines.
     const bool wanted = video_mode() != VideoMode::text || !isatty(STDIN_FILENO);
     if (wanted) show_screen(s);
@@ -198,7 +200,9 @@ bool frontend_write_shot(const std::string& path) {
 }
 
 void frontend_stop() {
-    write_counts(state().counts);
+    FrontendState& s = state();
+    if (s.frame_log) std::fclose(s.frame_log);
+    s.frame_log = nullptr;
     window_close();
 }
 
