@@ -39,7 +39,10 @@ struct Shown {
 // and to time the first one).
 std::FILE* open_frame_log() {
     const char* path = std::getenv("HANJADIC_FRAME_LOG");
-    return path && *path ? std::fopen(path, "w") : nullptr;
+    std::FILE* log = path && *path ? std::fopen(path, "w") : nullptr;
+    // A line at a time, so that the lines are there even when the run is killed.
+    if (log) std::setvbuf(log, nullptr, _IOLBF, 0);
+    return log;
 }
 
 const char* mode_name(VideoMode mode) {

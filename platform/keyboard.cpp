@@ -133,7 +133,8 @@ uint16_t bios_read_key() {
             while (s.count == 0) frontend_service(KEY_WAIT_MS);
         }
     }
-    if (!headless()) frontend_service(0);
+    // A key already waiting is taken without showing the screen: it is shown at the next wait,
+    // so the window gets the settled screen and not each step on the way to it.
     const ScriptKey k = s.ring[static_cast<size_t>(s.head)];
     s.head = (s.head + 1) % KEY_BUFFER_CAPACITY;
     --s.count;
