@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "idiom/idiom_file_format.h"
 #include "tools/convert/idiom_text.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr const char* MSG_FILE_OPEN = "File Open Error!";
 constexpr const char* MSG_WRITE = "File Write Error!";
+constexpr size_t DEST_BUFFER = 1 << 18;
+constexpr size_t BATCH_RECORDS = 512;
 
 void say(const char* line) { std::puts(line); }
 
@@ -58,6 +61,13 @@ private:
     bool at_end_ = false;
 };
 
+// The records made so far go out in one write; the batch is emptied.
+bool write_records(std::vector<idiom::IdiomRecord>& batch, std::FILE* f) {
+    const bool ok = std::fwrite(batch.data(), sizeof(idiom::IdiomRecord), batch.size(), f) == batch.size();
+    batch.clear();
+    return ok;
+}
+
 }  // namespace
 
 int convert_text_to_idioms(const char* source_name, const char* dest_name) {
@@ -79,9 +89,14 @@ int convert_text_to_idioms(const char* source_name, const char* dest_name) {
         say(MSG_FILE_OPEN);
         return 1;
     }
+    // The dictionary is twice the size of its text: written in large blocks, it costs the
+    // system a call per 256 KB instead of one per 4 KB.
+    std::setvbuf(dest.get(), nullptr, _IOFBF, DEST_BUFFER);
     idiom::IdiomHeader header = idiom::make_idiom_header(0);
     bool ok = std::fwrite(header.data(), 1, header.size(), dest.get()) == header.size();
     SourceText text(source.get());
+    std::vector<idiom::IdiomRecord> batch;
+    batch.reserve(BATCH_RECORDS);
     int count = 0;
     while (ok) {
         const auto read = text.next_line();
@@ -94,10 +109,11 @@ int convert_text_to_idioms(const char* source_name, const char* dest_name) {
             std::printf("Stopped at %d idioms: a file cannot count more\n", CONVERT_RECORD_LIMIT);
             break;
         }
-        const idiom::IdiomRecord record = make_idiom_record(*fields);
-        ok = std::fwrite(&record, 1, sizeof record, dest.get()) == sizeof record;
+        batch.push_back(make_idiom_record(*fields));
+        if (batch.size() == BATCH_RECORDS) ok = write_records(batch, dest.get());
         ++count;
     }
+    ok = ok && write_records(batch, dest.get());
     idiom::set_idiom_header_count(header.data(), static_cast<int16_t>(count));
     ok = ok && std::fseek(dest.get(), 0, SEEK_SET) == 0 &&
          std::fwrite(header.data(), 1, header.size(), dest.get()) == header.size();
