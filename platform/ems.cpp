@@ -176,7 +176,10 @@ void rebuild(EmsState& s) {
     s.total_pages = static_cast<uint16_t>(std::clamp(options().ems_pages, 0, EMS_MAX_PAGES));
     s.free_pages = s.total_pages;
     s.handles[0].open = true;  // the operating system's handle, always open, no pages
-    for (int p = 0; p < EMS_PHYSICAL_PAGES; ++p) show_nothing(s, p);
+    // Without memory for a frame there is no manager.
+    if (!s.frame) s.present = false;
+    if (s.frame)
+        for (int p = 0; p < EMS_PHYSICAL_PAGES; ++p) show_nothing(s, p);
     if (s.present) set_name(s, "EMMXXXX0");
 }
 

@@ -384,7 +384,8 @@ WindowEvents window_pump(unsigned wait_ms) {
         if (s.x11.display && !s.sdl.IsTextInputActive()) {
             s.x11.Flush(s.x11.display);
             pollfd p{s.x11.fd, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left)) == 0) return result;
+            if (s.x11.EventsQueued(s.x11.display, QueuedAlready) == 0 && poll(&p, 1, static_cast<int>(left)) == 0)
+                return result;
         } else if (s.sdl.WaitEventTimeout(&event, static_cast<int>(left))) {
             handle(s, event, result);
         }
