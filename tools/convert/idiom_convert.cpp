@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "idiom/idiom_file_format.h"
 #include "platform/file_safety.h"
@@ -20,6 +21,8 @@ constexpr const char* MSG_FILE_OPEN = "File Open Error!";
 constexpr const char* MSG_WRITE = "File Write Error!";
 constexpr const char* MSG_IN_USE = "Destination Is In Use!";
 constexpr const char* MSG_TOO_LONG = "Source Text Too Long!";
+constexpr size_t DEST_BUFFER = 1 << 18;
+constexpr size_t BATCH_RECORDS = 512;
 
 void say(const char* line) { std::puts(line); }
 
@@ -65,6 +68,13 @@ private:
     bool at_end_ = false;
 };
 
+// The records made so far go out in one write; the batch is emptied.
+bool write_records(std::vector<idiom::IdiomRecord>& batch, std::FILE* f) {
+    const bool ok = std::fwrite(batch.data(), sizeof(idiom::IdiomRecord), batch.size(), f) == batch.size();
+    batch.clear();
+    return ok;
+}
+
 }  // namespace
 
 int convert_text_to_idioms(const char* source_name, const char* dest_name) {
@@ -95,9 +105,14 @@ int convert_text_to_idioms(const char* source_name, const char* dest_name) {
         say(MSG_FILE_OPEN);
         return CONVERT_REFUSED;
     }
+    // The dictionary is twice the size of its text: written in large blocks, it costs the
+    // system a call per 256 KB instead of one per 4 KB.
+    std::setvbuf(dest.file, nullptr, _IOFBF, DEST_BUFFER);
     idiom::IdiomHeader header = idiom::make_idiom_header(0);
     bool ok = std::fwrite(header.data(), 1, header.size(), dest.file) == header.size();
     SourceText text(source.get());
+    std::vector<idiom::IdiomRecord> batch;
+    batch.reserve(BATCH_RECORDS);
     int count = 0;
     while (ok) {
         const auto read = text.next_line();
@@ -110,10 +125,11 @@ int convert_text_to_idioms(const char* source_name, const char* dest_name) {
             std::printf("Stopped at %d idioms: a file cannot count more\n", CONVERT_RECORD_LIMIT);
             break;
         }
-        const idiom::IdiomRecord record = make_idiom_record(*fields);
-        ok = std::fwrite(&record, 1, sizeof record, dest.file) == sizeof record;
+        batch.push_back(make_idiom_record(*fields));
+        if (batch.size() == BATCH_RECORDS) ok = write_records(batch, dest.file);
         ++count;
     }
+    ok = ok && write_records(batch, dest.file);
     if (ok && count < CONVERT_RECORD_LIMIT && text.too_long()) {
         platform::abandon_replacement(dest);
         say(MSG_TOO_LONG);
