@@ -6,12 +6,18 @@
 #include "platform/frontend_sdl.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,6 +40,7 @@ struct SdlCalls {
     decltype(&SDL_SetHint) SetHint;
     decltype(&SDL_Init) Init;
     decltype(&SDL_GetError) GetError;
+    decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
     decltype(&SDL_CreateWindow) CreateWindow;
     decltype(&SDL_DestroyWindow) DestroyWindow;
     decltype(&SDL_CreateRenderer) CreateRenderer;
@@ -42,12 +49,9 @@ struct SdlCalls {
     decltype(&SDL_CreateTexture) CreateTexture;
     decltype(&SDL_DestroyTexture) DestroyTexture;
     decltype(&SDL_UpdateTexture) UpdateTexture;
-    decltype(&SDL_SetWindowSize) SetWindowSize;
     decltype(&SDL_ShowWindow) ShowWindow;
     decltype(&SDL_RaiseWindow) RaiseWindow;
     decltype(&SDL_HideWindow) HideWindow;
-    decltype(&SDL_RenderSetLogicalSize) RenderSetLogicalSize;
-    decltype(&SDL_RenderSetIntegerScale) RenderSetIntegerScale;
     decltype(&SDL_SetRenderDrawColor) SetRenderDrawColor;
     decltype(&SDL_RenderClear) RenderClear;
     decltype(&SDL_RenderCopy) RenderCopy;
@@ -55,6 +59,10 @@ struct SdlCalls {
     decltype(&SDL_PollEvent) PollEvent;
     decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
     decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
+    decltype(&SDL_GetWindowWMInfo) GetWindowWMInfo;
+    decltype(&SDL_GetRendererInfo) GetRendererInfo;
+    decltype(&SDL_HasEvents) HasEvents;
+    decltype(&SDL_IsTextInputActive) IsTextInputActive;
     decltype(&SDL_StartTextInput) StartTextInput;
     decltype(&SDL_SetTextInputRect) SetTextInputRect;
     decltype(&SDL_SetWindowFullscreen) SetWindowFullscreen;
@@ -74,6 +82,14 @@ struct SdlCalls {
     decltype(&SDL_SetWindowIcon) SetWindowIcon;
     // Newer than the rest (2.26): the X11 primary selection; null when the library lacks it.
     decltype(&SDL_SetPrimarySelectionText) SetPrimarySelectionText;
+};
+
+// The X11 connection under an X11 window, for sleeping on it directly (see window_pump).
+struct XConnection {
+    Display* display = nullptr;
+    int fd = -1;
+    decltype(&XFlush) Flush = nullptr;
+    decltype(&XEventsQueued) EventsQueued = nullptr;
 };
 
 // Takes one function out of the library into its slot; names the symbol when it is missing.
@@ -107,6 +123,7 @@ bool load_sdl(SdlCalls& sdl, std::string& error) {
     return take(library, "SDL_SetHint", sdl.SetHint, error) &&
            take(library, "SDL_Init", sdl.Init, error) &&
            take(library, "SDL_GetError", sdl.GetError, error) &&
+           take(library, "SDL_GetCurrentVideoDriver", sdl.GetCurrentVideoDriver, error) &&
            take(library, "SDL_CreateWindow", sdl.CreateWindow, error) &&
            take(library, "SDL_DestroyWindow", sdl.DestroyWindow, error) &&
            take(library, "SDL_CreateRenderer", sdl.CreateRenderer, error) &&
@@ -115,12 +132,9 @@ bool load_sdl(SdlCalls& sdl, std::string& error) {
            take(library, "SDL_CreateTexture", sdl.CreateTexture, error) &&
            take(library, "SDL_DestroyTexture", sdl.DestroyTexture, error) &&
            take(library, "SDL_UpdateTexture", sdl.UpdateTexture, error) &&
-           take(library, "SDL_SetWindowSize", sdl.SetWindowSize, error) &&
            take(library, "SDL_ShowWindow", sdl.ShowWindow, error) &&
            take(library, "SDL_RaiseWindow", sdl.RaiseWindow, error) &&
            take(library, "SDL_HideWindow", sdl.HideWindow, error) &&
-           take(library, "SDL_RenderSetLogicalSize", sdl.RenderSetLogicalSize, error) &&
-           take(library, "SDL_RenderSetIntegerScale", sdl.RenderSetIntegerScale, error) &&
            take(library, "SDL_SetRenderDrawColor", sdl.SetRenderDrawColor, error) &&
            take(library, "SDL_RenderClear", sdl.RenderClear, error) &&
            take(library, "SDL_RenderCopy", sdl.RenderCopy, error) &&
@@ -128,6 +142,10 @@ bool load_sdl(SdlCalls& sdl, std::string& error) {
            take(library, "SDL_PollEvent", sdl.PollEvent, error) &&
            take(library, "SDL_WaitEventTimeout", sdl.WaitEventTimeout, error) &&
            take(library, "SDL_GetDisplayUsableBounds", sdl.GetDisplayUsableBounds, error) &&
+           take(library, "SDL_GetWindowWMInfo", sdl.GetWindowWMInfo, error) &&
+           take(library, "SDL_GetRendererInfo", sdl.GetRendererInfo, error) &&
+           take(library, "SDL_HasEvents", sdl.HasEvents, error) &&
+           take(library, "SDL_IsTextInputActive", sdl.IsTextInputActive, error) &&
            take(library, "SDL_StartTextInput", sdl.StartTextInput, error) &&
            take(library, "SDL_SetTextInputRect", sdl.SetTextInputRect, error) &&
            take(library, "SDL_SetWindowFullscreen", sdl.SetWindowFullscreen, error) &&
@@ -158,6 +176,7 @@ constexpr size_t TYPED_ASCII_MAX = 32;
 
 struct WindowState {
     bool sdl_started = false;
+    bool no_display = false;  // the last failure: no display to show a window on
     SdlCalls sdl{};
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -168,11 +187,16 @@ struct WindowState {
     bool shown = false;
     bool text_input = false;
     TextField text_spot;
-    Rect picture;  // where the picture lies, in renderer output pixels
-    std::vector<uint32_t> argb;
+    Rect picture;             // where the picture lies, in renderer output pixels
     std::string typed_ascii;  // characters key presses gave since the last text event
     std::vector<uint32_t> icon_argb;  // set by set_window_icon before or after the window opens
     int icon_size = 0;
+    // The software renderer draws into the window's own image, which keeps what was drawn:
+    // there a change is drawn alone. Other renderers redraw the whole picture every time.
+    bool keeps_picture = false;
+    bool redraw_whole = true;  // the window's image is new or was resized: nothing of it kept
+    XConnection x11;
+    std::vector<uint32_t> rgb;
 };
 
 WindowState& state() {
@@ -180,17 +204,106 @@ WindowState& state() {
     return s;
 }
 
+bool variable_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Without a desktop SDL falls back to drivers that draw into memory only: a window there is
+// never seen and the program would wait for ever on it. Only a real display is taken.
+bool draws_nowhere(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+bool no_display(WindowState& s, std::string reason, std::string& error) {
+    s.no_display = true;
+    error = "no display to open the window on (" + reason +
+            "); run it from a desktop session, or without a window: hanjadic --headless --keys=FILE";
+    return false;
+}
+
+// Whether OpenGL would run on a graphics card here. The picture is a 640x480 image scaled by
+// whole numbers, which SDL's software renderer draws at little cost; an OpenGL renderer pays
+// off only on a real card, while without one Mesa draws in software with a compiler and a
+// dozen threads (some 55 MB more). A card is taken to be there when the kernel offers a render
+// node of a graphics driver (not one of the virtual ones without hardware) and, on X11, the X
+// server offers direct rendering (DRI3 or DRI2): Xvfb, VNC and remote-desktop servers do not,
+// so their GL is Mesa's software rasteriser. Nothing of GL is loaded to find this out.
+bool graphics_card_present(WindowState& s) {
+    bool render_node = false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) != 0 || access(entry.path().c_str(), R_OK | W_OK) != 0) continue;
+        const std::string driver =
+            std::filesystem::read_symlink("/sys/class/drm/" + name + "/device/driver", ec).filename().string();
+        if (ec || driver == "vgem" || driver == "vkms" || driver.empty()) continue;
+        render_node = true;
+    }
+    if (!render_node) return false;
+    const char* driver = s.sdl.GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return true;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!s.sdl.GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    // SDL has libX11 loaded already; only look it up.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return true;
+    auto query = reinterpret_cast<decltype(&XQueryExtension)>(dlsym(x11, "XQueryExtension"));
+    bool direct = true;
+    if (query) {
+        int opcode = 0, event = 0, error = 0;
+        direct = query(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
+                 query(info.info.x11.display, "DRI2", &opcode, &event, &error);
+    }
+    dlclose(x11);
+    return direct;
+}
+
+// The X11 connection of an X11 window; display stays null elsewhere or when libX11's calls
+// are not found.
+XConnection x11_connection(WindowState& s) {
+    XConnection x;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!s.sdl.GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11) return x;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return x;
+    auto number = reinterpret_cast<decltype(&XConnectionNumber)>(dlsym(x11, "XConnectionNumber"));
+    x.Flush = reinterpret_cast<decltype(&XFlush)>(dlsym(x11, "XFlush"));
+    x.EventsQueued = reinterpret_cast<decltype(&XEventsQueued)>(dlsym(x11, "XEventsQueued"));
+    // SDL keeps libX11 loaded as long as the window lives, so the handle can go now.
+    dlclose(x11);
+    if (!number || !x.Flush || !x.EventsQueued) return XConnection{};
+    x.display = info.info.x11.display;
+    x.fd = number(x.display);
+    return x;
+}
+
 bool start_sdl(WindowState& s, std::string& error) {
     if (s.sdl_started) return true;
+    if (!variable_set("DISPLAY") && !variable_set("WAYLAND_DISPLAY") && !variable_set("SDL_VIDEODRIVER"))
+        return no_display(s, "DISPLAY and WAYLAND_DISPLAY are unset", error);
     // A failed load is tried again at the next window, like a failed SDL_Init.
     if (!load_sdl(s.sdl, error)) return false;
     // Ctrl-C on the terminal keeps ending the program as usual instead of becoming a window
     // close; the input method shows its own preedit window next to the text entry.
     s.sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     s.sdl.SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // An X display alone is opened through X only: SDL's other tries print lines of their
+    // own on standard error before they fail.
+    if (!variable_set("SDL_VIDEODRIVER") && !variable_set("WAYLAND_DISPLAY")) s.sdl.SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (s.sdl.Init(SDL_INIT_VIDEO) != 0) {
-        error = s.sdl.GetError();
-        return false;
+        const char* display = std::getenv("DISPLAY");
+        return no_display(s, (display && *display ? "DISPLAY=" + std::string(display) + ": " : std::string()) +
+                                 s.sdl.GetError(),
+                          error);
+    }
+    const char* driver = s.sdl.GetCurrentVideoDriver();
+    if (draws_nowhere(driver)) {
+        const std::string reason = std::string("only the video driver ") + (driver ? driver : "(none)");
+        return no_display(s, reason, error);
     }
     s.sdl_started = true;
     return true;
@@ -230,6 +343,7 @@ void apply_icon(WindowState& s) {
 }
 
 bool open_window(WindowState& s, int requested_scale, std::string& error) {
+    s.no_display = false;
     if (!start_sdl(s, error)) return false;
     SDL_Rect usable{};
     const bool have_usable = s.sdl.GetDisplayUsableBounds(0, &usable) == 0;
@@ -243,6 +357,13 @@ bool open_window(WindowState& s, int requested_scale, std::string& error) {
         return false;
     }
     s.sdl.SetWindowMinimumSize(s.window, 320, 240);
+    // Without a card the software renderer draws straight into the window's shared-memory
+    // image; SDL_RENDER_DRIVER in the environment still chooses another.
+    if (!graphics_card_present(s)) {
+        s.sdl.SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        s.sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    // The picture is drawn through a texture of its own when its size is no whole multiple.
     s.renderer = s.sdl.CreateRenderer(s.window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!s.renderer) s.renderer = s.sdl.CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) {
@@ -251,18 +372,27 @@ bool open_window(WindowState& s, int requested_scale, std::string& error) {
         s.window = nullptr;
         return false;
     }
+    SDL_RendererInfo info{};
+    s.keeps_picture = s.sdl.GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // Text input starts when a text entry waits for typing.
     s.sdl.StopTextInput();
     s.text_input = false;
+    s.x11 = x11_connection(s);
     apply_icon(s);
     set_clipboard_backend(&SDL_CLIPBOARD);
     return true;
 }
 
-bool fit_texture(WindowState& s, int width, int height, std::string& error) {
+// Makes the texture fit the image; fresh says whether it was made afresh (nothing of the image
+// in it yet).
+bool fit_texture(WindowState& s, int width, int height, bool& fresh, std::string& error) {
+    fresh = false;
     if (s.texture && s.width == width && s.height == height) return true;
+    fresh = true;
     if (s.texture) s.sdl.DestroyTexture(s.texture);
-    s.texture = s.sdl.CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    // No alpha channel: the texture is copied, not blended, and in the pixel format of an X11
+    // window, so the software renderer scales it by a plain copy of pixels.
+    s.texture = s.sdl.CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!s.texture) {
         error = s.sdl.GetError();
         return false;
@@ -280,7 +410,8 @@ bool fit_enlarged(WindowState& s) {
     const int h = s.height * enlargement(s.height, s.picture.h, MAX_ENLARGEMENT);
     if (s.enlarged && s.enlarged_w == w && s.enlarged_h == h) return true;
     if (s.enlarged) s.sdl.DestroyTexture(s.enlarged);
-    s.enlarged = s.sdl.CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // RGB888 like the image, so that the copy between them is a plain one.
+    s.enlarged = s.sdl.CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
     s.enlarged_w = w;
     s.enlarged_h = h;
     if (!s.enlarged) return false;
@@ -288,22 +419,40 @@ bool fit_enlarged(WindowState& s) {
     return true;
 }
 
-void present(WindowState& s) {
+// Puts the picture in the window, the largest 4:3 it holds with black around it. A picture of
+// whole multiples of the image is drawn from it with nearest pixels, and where the window keeps
+// what was drawn, only the rows first..last that changed. Any other size is enlarged by whole
+// pixels into a texture first and drawn from there smoothly, whole.
+void present(WindowState& s, int first, int last) {
     int out_w = 0, out_h = 0;
     if (s.sdl.GetRendererOutputSize(s.renderer, &out_w, &out_h) != 0) return;
-    s.picture = picture_rect(out_w, out_h);
-    const SDL_Rect dest{s.picture.x, s.picture.y, s.picture.w, s.picture.h};
-    // Whole pixels first, so that the smooth scaling after only softens the last fraction.
-    const bool two_steps = fit_enlarged(s) && s.sdl.SetRenderTarget(s.renderer, s.enlarged) == 0;
-    if (two_steps) {
-        s.sdl.RenderCopy(s.renderer, s.texture, nullptr, nullptr);
-        s.sdl.SetRenderTarget(s.renderer, nullptr);
+    const Rect picture = picture_rect(out_w, out_h);
+    if (picture.x != s.picture.x || picture.y != s.picture.y || picture.w != s.picture.w || picture.h != s.picture.h)
+        s.redraw_whole = true;
+    s.picture = picture;
+    const SDL_Rect dest{picture.x, picture.y, picture.w, picture.h};
+    const bool whole_multiple =
+        s.width > 0 && s.height > 0 && picture.w % s.width == 0 && picture.h % s.height == 0;
+    if (whole_multiple && s.keeps_picture && !s.redraw_whole && (first > 0 || last < s.height - 1)) {
+        const int ky = picture.h / s.height;
+        const SDL_Rect rows{0, first, s.width, last - first + 1};
+        const SDL_Rect to{dest.x, dest.y + first * ky, dest.w, (last - first + 1) * ky};
+        s.sdl.RenderCopy(s.renderer, s.texture, &rows, &to);
+    } else {
+        const bool two_steps = !whole_multiple && fit_enlarged(s) && s.sdl.SetRenderTarget(s.renderer, s.enlarged) == 0;
+        if (two_steps) {
+            s.sdl.RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+            s.sdl.SetRenderTarget(s.renderer, nullptr);
+        }
+        s.sdl.SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+        s.sdl.RenderClear(s.renderer);
+        s.sdl.RenderCopy(s.renderer, two_steps ? s.enlarged : s.texture, nullptr, &dest);
+        s.redraw_whole = false;
     }
-    s.sdl.SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    s.sdl.RenderClear(s.renderer);
-    s.sdl.RenderCopy(s.renderer, two_steps ? s.enlarged : s.texture, nullptr, &dest);
     s.sdl.RenderPresent(s.renderer);
 }
+
+void present_whole(WindowState& s) { present(s, 0, s.height - 1); }
 
 void toggle_fullscreen(WindowState& s) {
     const bool full = (s.sdl.GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -438,11 +587,13 @@ void handle(WindowState& s, const SDL_Event& event, WindowEvents& result) {
     case SDL_MOUSEWHEEL: deliver_wheel(s, event.wheel, result); break;
     case SDL_QUIT: result.close_requested = true; break;
     case SDL_WINDOWEVENT:
-        if ((event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
-            s.shown && s.texture) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            s.redraw_whole = true;
             s.text_spot.active = false;  // placed again for the new size
-            present(s);
         }
+        if ((event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+            s.shown && s.texture)
+            present_whole(s);
         break;
     default: break;
     }
@@ -450,19 +601,30 @@ void handle(WindowState& s, const SDL_Event& event, WindowEvents& result) {
 
 }  // namespace
 
-bool window_show(const FrameImage& image, int scale, std::string& error) {
+bool window_show(const FrameImage& image, int scale, int first, int last, std::string& error) {
     WindowState& s = state();
     if (!s.window && !open_window(s, scale, error)) return false;
-    if (!fit_texture(s, image.width, image.height, error)) return false;
-    s.argb.resize(image.pixels.size());
-    for (size_t i = 0; i < image.pixels.size(); ++i) s.argb[i] = 0xFF000000u | VGA_PALETTE[image.pixels[i] & 0x0F];
-    s.sdl.UpdateTexture(s.texture, nullptr, s.argb.data(), image.width * static_cast<int>(sizeof(uint32_t)));
+    bool fresh = false;
+    if (!fit_texture(s, image.width, image.height, fresh, error)) return false;
+    if (fresh || s.rgb.size() != image.pixels.size()) {
+        s.redraw_whole = true;
+        first = 0;
+        last = image.height - 1;
+    }
+    if (first < 0) first = 0;
+    if (last > image.height - 1) last = image.height - 1;
+    s.rgb.resize(image.pixels.size());
+    const size_t begin = static_cast<size_t>(first) * image.width, end = static_cast<size_t>(last + 1) * image.width;
+    for (size_t i = begin; i < end; ++i) s.rgb[i] = VGA_PALETTE[image.pixels[i] & 0x0F];
+    const SDL_Rect rows{0, first, image.width, last - first + 1};
+    s.sdl.UpdateTexture(s.texture, &rows, s.rgb.data() + begin, image.width * static_cast<int>(sizeof(uint32_t)));
     if (!s.shown) {
         s.sdl.ShowWindow(s.window);
         s.sdl.RaiseWindow(s.window);
         s.shown = true;
+        s.redraw_whole = true;
     }
-    present(s);
+    present(s, first, last);
     return true;
 }
 
@@ -474,6 +636,8 @@ void window_hide() {
 
 bool window_visible() { return state().shown; }
 
+bool window_lacks_display() { return state().no_display; }
+
 void set_window_icon(const uint32_t* argb, int size) {
     WindowState& s = state();
     s.icon_argb.assign(argb, argb + static_cast<size_t>(size) * static_cast<size_t>(size));
@@ -481,22 +645,46 @@ void set_window_icon(const uint32_t* argb, int size) {
     apply_icon(s);
 }
 
+// Whether nothing waits to be taken: no event in SDL's queue or Xlib's, and nothing unread on
+// the connection. Only known for an X11 window without text input (whose input method talks
+// over another connection); false elsewhere.
+bool display_quiet(WindowState& s) {
+    if (!s.x11.display || s.sdl.IsTextInputActive()) return false;
+    if (s.sdl.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || s.x11.EventsQueued(s.x11.display, QueuedAlready) > 0)
+        return false;
+    pollfd p{s.x11.fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 0;
+}
+
 WindowEvents window_pump(unsigned wait_ms) {
+    using std::chrono::steady_clock;
     WindowState& s = state();
     WindowEvents result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    const auto deadline = steady_clock::now() + std::chrono::milliseconds(wait_ms);
     if (!s.sdl_started || !s.window) {
         std::this_thread::sleep_until(deadline);
         return result;
     }
     follow_text_field(s);
+    // Every look at the event queue costs SDL a dozen reads of the display connection; an X11
+    // window sleeps on the connection itself and lets SDL look only when something came.
     for (;;) {
         SDL_Event event;
-        while (s.sdl.PollEvent(&event)) handle(s, event, result);
-        if (result.key_delivered || result.close_requested) return result;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return result;
-        if (s.sdl.WaitEventTimeout(&event, static_cast<int>(left.count()))) handle(s, event, result);
+        if (!display_quiet(s)) {
+            while (s.sdl.PollEvent(&event)) handle(s, event, result);
+            if (result.key_delivered || result.close_requested) return result;
+        }
+        // The time left, rounded up: a part of a millisecond is slept, not polled for.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) return result;
+        if (s.x11.display && !s.sdl.IsTextInputActive()) {
+            s.x11.Flush(s.x11.display);
+            pollfd p{s.x11.fd, POLLIN, 0};
+            if (s.x11.EventsQueued(s.x11.display, QueuedAlready) == 0 && poll(&p, 1, static_cast<int>(left)) == 0)
+                return result;
+        } else if (s.sdl.WaitEventTimeout(&event, static_cast<int>(left))) {
+            handle(s, event, result);
+        }
     }
 }
 

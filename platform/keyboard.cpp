@@ -48,6 +48,9 @@ KeyboardState& state() {
 
 bool headless() { return options().headless; }
 
+// The longest a blocking read sleeps in one go while no window event comes.
+constexpr unsigned KEY_WAIT_MS = 1000;
+
 void pass_time(unsigned ms) {
     if (headless())
         advance_virtual_clock(ms);
@@ -211,12 +214,14 @@ uint16_t bios_read_key() {
         while (s.count == 0) {
             if (run_script(nullptr)) continue;
             if (headless()) script_ended();
-            pass_real_time(16);
+            // The window sleeps until a key comes (it returns as soon as one is in the buffer).
+            frontend_service(KEY_WAIT_MS);
         }
-        if (!headless()) frontend_service(0);
         filter_head();
         if (s.count > 0) break;
     }
+    // A key already waiting is taken without showing the screen: it is shown at the next wait,
+    // so the window gets the settled screen and not each step on the way to it.
     const Slot k = s.ring[static_cast<size_t>(s.head)];
     pop_head(s);
     // The keys held with this press stay the current state until the next one.
@@ -229,6 +234,20 @@ bool bios_key_available() {
     filter_head();
     if (s.count == 0) s.polled_empty = true;
     return s.count > 0;
+}
+
+bool bios_poll_key(unsigned tries, unsigned step_ms) {
+    if (headless() || !key_script_exhausted()) {
+        for (unsigned i = 0; i < tries; ++i) {
+            if (bios_key_available()) return true;
+            delay_wait_point(step_ms);
+        }
+        return false;
+    }
+    if (bios_key_available()) return true;
+    state().polled_empty = false;
+    pass_real_time(tries * step_ms, true);
+    return state().count > 0;
 }
 
 int bios_keys_buffered() { return state().count; }

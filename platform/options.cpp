@@ -53,6 +53,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     Options& o = cl.options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "-h") {
+            o.help = true;
+            continue;
+        }
         if (arg.size() < 2 || arg.substr(0, 2) != "--") {
             cl.program_args.emplace_back(arg);
             continue;
@@ -85,10 +89,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             ok = parse_int(value, o.scale) && o.scale >= 1 && o.scale <= 16;
         } else if (name == "--fullscreen" && !has_value) {
             o.fullscreen = true;
-        } else if (name == "--version" && !has_value) {
-            o.version = true;
         } else if (name == "--help" && !has_value) {
             o.help = true;
+        } else if (name == "--version" && !has_value) {
+            o.version = true;
         } else {
             ok = false;
         }
@@ -111,7 +115,7 @@ const char* options_help_text() {
            "  --date=YYYY-MM-DD          headless only: date the virtual clock starts at\n"
            "  --scale=N                  window scale (default: the largest that fits the desktop)\n"
            "  --fullscreen               start full screen (Alt-Enter and F11 toggle it)\n"
-           "  --help                     print this text and exit\n"
+           "  --help, -h                 print this text and exit\n"
            "  --version                  print the version and exit\n";
 }
 

@@ -19,8 +19,8 @@ struct Options {
     int start_year = 2000, start_month = 1, start_day = 1;  // headless virtual calendar start
     int scale = 0;            // window scale; 0: the largest that fits the desktop
     bool fullscreen = false;  // the window starts full screen
-    bool help = false;
-    bool version = false;
+    bool help = false;        // --help or -h
+    bool version = false;     // --version
 };
 
 struct CommandLine {
