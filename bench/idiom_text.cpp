@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "johab/johab_unicode.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/hanja_tables_data.h"
-#include "core/dict/index_file.h"
+#include "dict/hanja_tables.h"
+#include "dict/hanja_tables_data.h"
+#include "dict/index_file.h"
 #include "core/resources.h"
 #include "core/store.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "textui/hanja_conversion.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/main_screen.h"
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/screen_info.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"

@@ -16,7 +16,7 @@
 #include "screen/colors.h"
 #include "screen/ems.h"
 #include "screen/hanja_source.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/main_screen.h"
 #include "core/radical_picker.h"
 #include "core/store.h"
@@ -14,7 +14,7 @@
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/glyphs.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/input_state.h"

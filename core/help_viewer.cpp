@@ -18,7 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/text_output.h"

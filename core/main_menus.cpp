@@ -5,7 +5,7 @@
 #include "core/commands.h"
 #include "core/menus.h"
 #include "core/startup.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace core {
 namespace {

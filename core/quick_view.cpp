@@ -1,7 +1,7 @@
 // The F3 hot key: the information panel of the Hanja under the cursor of an open selection
 // grid, until Esc or Enter.
 #include "core/commands.h"
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/store.h"
 #include "platform/keyboard.h"

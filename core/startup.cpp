@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/index_file.h"
+#include "dict/index_file.h"
 #include "core/index_build_command.h"
 #include "core/resources.h"
 #include "core/startup.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/resources.h"

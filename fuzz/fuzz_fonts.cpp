@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/resources.h"
 #include "core/startup.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/meaning_record.h"
+#include "dict/hanja_tables.h"
+#include "dict/meaning_record.h"
 #include "core/hanja_panel.h"
 #include "core/resources.h"
 #include "core/store.h"

@@ -15,7 +15,7 @@
 #include "idiom/idiom_file.h"
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/dialogs.h"

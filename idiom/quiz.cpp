@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/commands.h"
-#include "core/dict/hanja_tables.h"
-#include "core/dict/meaning_record.h"
+#include "dict/hanja_tables.h"
+#include "dict/meaning_record.h"
 #include "core/hanja_panel.h"
 #include "core/main_screen.h"
 #include "core/messages.h"
@@ -22,7 +22,7 @@
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"

@@ -8,7 +8,7 @@
 #include "screen/colors.h"
 #include "screen/framebuffer.h"
 #include "screen/glyphs.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 
 namespace screen {

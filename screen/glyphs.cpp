@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "screen/hanja_source.h"
-#include "screen/johab/hangul_compose.h"
+#include "johab/hangul_compose.h"
 
 namespace screen {
 namespace {

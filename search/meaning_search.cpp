@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/commands.h"
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/store.h"

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/store.h"
 #include "textui/key_reader.h"

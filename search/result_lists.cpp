@@ -1,7 +1,7 @@
 // Result lists of the Hanja searches: bisection, group members, stroke answers.
 #include "search/result_lists.h"
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 
 namespace search {
 

@@ -10,7 +10,7 @@
 #include "platform/keyboard.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
 #include "textui/key_reader.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "textui/line_input.h"
 #include "textui/selection_grid.h"
 #include "textui/text_output.h"

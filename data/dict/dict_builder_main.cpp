@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
 #include "data/dict/meaning_text.h"
 #include "data/dict/radical_choice.h"
 #include "data/dict/unihan_source.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 

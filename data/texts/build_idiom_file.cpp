@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "idiom/idiom_file_format.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tools/convert/idiom_text.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/dict/meaning_record.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/meaning_record.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/commands.h"
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/radical_picker.h"
 #include "core/resources.h"
@@ -21,7 +21,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/screen/screen_fixture.h"
 #include "textui/hanja_conversion.h"

@@ -1,6 +1,6 @@
 // The built-in Hanja tables: index <-> code, readings (also against the public reading lists of
 // Debian when installed), radical names and radical stroke groups.
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/commands.h"
-#include "core/dict/index_build.h"
-#include "core/dict/index_file.h"
+#include "dict/index_build.h"
+#include "dict/index_file.h"
 #include "core/index_build_command.h"
 #include "core/resources.h"
 #include "core/store.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/dict/index_build.h"
+#include "dict/index_build.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Parsing of hanja.tbl: the layout's offsets and byte order, and the bounds every group and
 // order-list entry must keep.
-#include "core/dict/index_file.h"
+#include "dict/index_file.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "core/menus.h"
 #include "core/startup.h"
 #include "platform/keycodes.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/screen/screen_fixture.h"
 #include "textui/input_state.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/radical_picker.h"
 #include "core/resources.h"
 #include "core/store.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/screen/screen_fixture.h"
 #include "textui/input_state.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 #include "core/resources.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/resources.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"

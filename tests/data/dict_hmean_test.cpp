@@ -14,10 +14,10 @@
 
 #include <unistd.h>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 

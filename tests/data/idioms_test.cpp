@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "idiom/idiom_file_format.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Composition of a code from the Hangul piece font: which piece of which set each code takes.
-#include "screen/johab/hangul_compose.h"
+#include "johab/hangul_compose.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Johab <-> Unicode conversion.
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 #include <gtest/gtest.h>
 

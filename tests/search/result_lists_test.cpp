@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_file.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_file.h"
 #include "search/result_lists.h"
 
 namespace {

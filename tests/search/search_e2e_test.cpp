@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_file.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_file.h"
+#include "johab/johab_unicode.h"
 #include "search/result_lists.h"
 #include "tests/e2e/e2e_support.h"
 

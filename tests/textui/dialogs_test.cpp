@@ -20,7 +20,7 @@
 #include "platform/keycodes.h"
 #include "platform/trace.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/screen/screen_fixture.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"

@@ -8,7 +8,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 

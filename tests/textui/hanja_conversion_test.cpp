@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/main_screen.h"
 #include "core/resources.h"
 #include "core/startup.h"
@@ -24,7 +24,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/trace.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/windows.h"
 #include "tests/screen/screen_fixture.h"
 #include "textui/dialogs.h"

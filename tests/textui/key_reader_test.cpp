@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "platform/options.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/screen/screen_fixture.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/screen/screen_fixture.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"

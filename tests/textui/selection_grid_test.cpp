@@ -12,7 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/windows.h"
 #include "tests/screen/screen_fixture.h"
 #include "textui/key_reader.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/trace.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 
 namespace dict {
 

@@ -1,9 +1,9 @@
 // Hanja identity, readings and radical tables.
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 
 #include <string>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace dict {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/dict/hanja_tables_data.h"
+#include "dict/hanja_tables_data.h"
 
 namespace dict {
 

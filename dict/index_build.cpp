@@ -1,6 +1,6 @@
 // The index build: insertion of each Hanja at the end of its radical group and of its stroke
 // group, which keeps every group's indices ascending, and the little-endian file form.
-#include "core/dict/index_build.h"
+#include "dict/index_build.h"
 
 namespace dict {
 

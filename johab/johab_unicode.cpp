@@ -1,6 +1,6 @@
 // Johab <-> Unicode. Hangul is converted arithmetically from the bit fields; every other
 // two-byte code goes through a table filled once from the C library's Johab converter.
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 #include <iconv.h>
 

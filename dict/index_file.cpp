@@ -1,5 +1,5 @@
 // Parsing and checking of the index file layout.
-#include "core/dict/index_file.h"
+#include "dict/index_file.h"
 
 namespace dict {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/dict/hanja_tables_data.h"
+#include "dict/hanja_tables_data.h"
 
 namespace dict {
 

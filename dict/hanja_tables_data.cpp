@@ -1,6 +1,6 @@
 // The built-in tables of the dictionary: the reading of every Hanja, the radical names and
 // the grouping of radicals by their own stroke count. Written readable; converted to Johab once.
-#include "core/dict/hanja_tables_data.h"
+#include "dict/hanja_tables_data.h"
 
 namespace dict {
 

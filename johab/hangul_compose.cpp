@@ -1,5 +1,5 @@
 // Composition of a two-byte code from the Hangul piece font.
-#include "screen/johab/hangul_compose.h"
+#include "johab/hangul_compose.h"
 
 #include <cstring>
 
