@@ -5,7 +5,6 @@
 #include <array>
 
 #include "biorhythm/chart.h"
-#include "core/commands.h"
 #include "platform/keycodes.h"
 #include "screen/colors.h"
 #include "textui/key_reader.h"
@@ -52,12 +51,8 @@ ChartExit browse_chart(BiorhythmState& s) {
 }
 
 }  // namespace
-}  // namespace biorhythm
-
-namespace core {
 
 void biorhythm() {
-    using namespace ::biorhythm;
     BiorhythmState& s = biorhythm_state;
     s.reset();
     const screen::ColorAttr saved = screen::color_attr();
@@ -72,4 +67,4 @@ void biorhythm() {
     screen::replace_color_attr(saved);
 }
 
-}  // namespace core
+}  // namespace biorhythm

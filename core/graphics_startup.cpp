@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/main_loop.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "platform/frontend.h"
@@ -86,8 +85,6 @@ void start_graphics() {
     }
 }
 
-
-void run_main_loop() { main_loop(); }
 
 void quit_program() {
     if (screen::graphics_mode_set()) screen::restore_text_mode();

@@ -1,5 +1,5 @@
-// The start sequence of hanjadic: program directory, dictionary files, menus, Hanja glyph
-// source, graphics and the main loop; every failure before graphics prints one plain line and
+// The start sequence of hanjadic: program directory, dictionary files, Hanja glyph source and
+// graphics (the menus and the main loop are app/'s); every failure before graphics prints one plain line and
 // ends the run with status 1.
 #include <cstdio>
 #include <string>
@@ -129,13 +129,16 @@ void open_dictionary_files() {
         platform::text_print("\nERROR:Hanja Table File cannot be written (" + reason + ")\n");
 }
 
-void run_program(const std::vector<std::string>& args) {
+void open_program(const std::vector<std::string>& args) {
     set_font_source_choice(choose_font_source(args));
     open_dictionary_files();
-    if (!define_main_menus()) fail("ERROR:Memory Insufficient!!!");
+}
+
+void start_display() {
     install_hanja_font(make_data_path("hanja.fnt"), DEFAULT_GLYPH_CACHE);
     start_graphics();
-    run_main_loop();
 }
+
+void fail_start(const std::string& line) { fail(line); }
 
 }  // namespace core

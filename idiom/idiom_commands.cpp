@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/commands.h"
+#include "idiom/idiom.h"
 #include "core/main_screen.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
@@ -192,12 +192,9 @@ bool idiom_key_matches(std::string_view answer, int prefix_length, std::string_v
     return answer.substr(0, p) == key.substr(0, p);
 }
 
-}  // namespace idiom
 
-namespace core {
 
 void idiom_find() {
-    using namespace idiom;
     if (!idiom_file_is_open() && !idiom_open(IDIOM_FILE_NAME)) return;
     char answer[FIND_ANSWER_SIZE + 1] = {};
     const std::string& prompt = texts().find_prompt;
@@ -218,17 +215,16 @@ void idiom_find() {
         idiom_hide();
         if (!step_through || esc) return;
     }
-    show_numbered_message(MSG_IDIOM_NOT_FOUND);
+    core::show_numbered_message(core::MSG_IDIOM_NOT_FOUND);
 }
 
 void idiom_register(const char* file_name) {
-    using namespace idiom;
     if (idiom_count() >= IDIOM_REGISTER_LIMIT) {
-        show_numbered_message(MSG_NO_MORE_ROOM);
+        core::show_numbered_message(core::MSG_NO_MORE_ROOM);
         return;
     }
     if (!idiom_file_is_open()) {
-        const std::string path = make_data_path(file_name);
+        const std::string path = core::make_data_path(file_name);
         std::FILE* probe = std::fopen(path.c_str(), "rb");
         const int open_error = probe == nullptr ? errno : 0;
         if (probe == nullptr) {
@@ -246,7 +242,7 @@ void idiom_register(const char* file_name) {
         // The count is known only now that the keys are loaded (a file of more records than the
         // key table holds loads as a full one).
         if (idiom_count() >= IDIOM_REGISTER_LIMIT) {
-            show_numbered_message(MSG_NO_MORE_ROOM);
+            core::show_numbered_message(core::MSG_NO_MORE_ROOM);
             return;
         }
     }
@@ -256,4 +252,4 @@ void idiom_register(const char* file_name) {
     idiom_append(file_name, record);
 }
 
-}  // namespace core
+}  // namespace idiom

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/commands.h"
+#include "idiom/idiom.h"
 #include "core/main_screen.h"
 #include "idiom/idiom_commands.h"
 #include "idiom/idiom_file.h"
@@ -200,18 +200,15 @@ void clamp_idiom_editor(IdiomEditorState& s, int rows, int count) {
     if (s.current >= s.top + rows) s.top = s.current - rows + 1;
 }
 
-}  // namespace idiom
 
-namespace core {
 
 void idiom_dictionary_editor() {
-    using namespace idiom;
     const EditorTexts& t = texts();
     const int rows = idiom_editor_rows();
     IdiomEditorState& s = idiom_editor_state();
     draw_frame_and_headings();
     if (!idiom_file_is_open() && !idiom_open(IDIOM_FILE_NAME)) {
-        draw_main_screen();
+        core::draw_main_screen();
         return;
     }
     clamp_idiom_editor(s, rows, idiom_count());
@@ -225,7 +222,7 @@ void idiom_dictionary_editor() {
         const uint16_t key = textui::read_key(textui::KEY_READ);
         if (any) draw_row(s.current, s.current - s.top, false);
         if (key == platform::KEY_ESC) {
-            draw_main_screen();
+            core::draw_main_screen();
             return;
         }
         if ((key & 0xFF) == '\r') {
@@ -248,4 +245,4 @@ void idiom_dictionary_editor() {
     }
 }
 
-}  // namespace core
+}  // namespace idiom

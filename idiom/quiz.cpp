@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "core/commands.h"
+#include "idiom/idiom.h"
 #include "dict/hanja_tables.h"
 #include "dict/meaning_record.h"
 #include "core/hanja_panel.h"
@@ -399,12 +399,9 @@ bool choose_question_kinds(KindTable& table) {
     }
 }
 
-}  // namespace idiom
 
-namespace core {
 
 void hanja_quiz() {
-    using namespace idiom;
     QuizRun run;
     if (!idiom_file_is_open() && !idiom_open(IDIOM_FILE_NAME)) run.slots = 2;
     if (!choose_question_kinds(run.table)) return;
@@ -438,4 +435,4 @@ void hanja_quiz() {
     core::close_titled_window(w.column, w.top);
 }
 
-}  // namespace core
+}  // namespace idiom

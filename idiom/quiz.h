@@ -1,6 +1,6 @@
 // The Hanja study quiz (Alt-P): the kinds dialog with its marks that last for the run, the
 // shuffled item orders, the four choices of a question, the timed question, the result box and
-// the answers list. The command is core::hanja_quiz of core/commands.h.
+// the answers list. The command is hanja_quiz of idiom/idiom.h.
 #pragma once
 
 #include <array>

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/commands.h"
+#include "search/search.h"
 #include "dict/hanja_tables.h"
 #include "core/menus.h"
 #include "core/messages.h"
@@ -82,9 +82,7 @@ void search_by_reading_and_radical() {
     browse_reading_in_group(reading, group_members(tables.radical_groups, r, tables.radical_order), t.radical_title);
 }
 
-}  // namespace search
 
-namespace core {
 
 void search_by_reading() {
     const search::SearchTexts& t = search::search_texts();
@@ -105,13 +103,13 @@ void search_by_reading() {
 void compound_key_search() {
     const search::SearchTexts& t = search::search_texts();
     const std::array<const char*, 2> items{t.compound_strokes.c_str(), t.compound_radical.c_str()};
-    define_menu(search::COMPOUND_MENU, items.data(), "", t.compound_title.c_str(), static_cast<int>(items.size()),
+    core::define_menu(search::COMPOUND_MENU, items.data(), "", t.compound_title.c_str(), static_cast<int>(items.size()),
                 screen::center_column(18), screen::center_row(50));
-    switch (run_popup_menu(search::COMPOUND_MENU)) {
+    switch (core::run_popup_menu(search::COMPOUND_MENU)) {
         case 0: search::search_by_reading_and_strokes(); break;
         case 1: search::search_by_reading_and_radical(); break;
         default: break;
     }
 }
 
-}  // namespace core
+}  // namespace search

@@ -18,7 +18,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ protected:
         core::editor_state().reset();
         platform::keyboard_reset();
         trace_file = (dir / "trace.txt").string();
-        screen_test::start_screen(GetParam(), trace_file);
+        screen_test::start_text_screen(GetParam(), trace_file);
         rows = core::editor_rows_per_page();
     }
     void TearDown() override {

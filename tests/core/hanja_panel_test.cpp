@@ -23,7 +23,7 @@
 #include "platform/keycodes.h"
 #include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
@@ -59,7 +59,7 @@ protected:
     std::string saved_dir;
 
     void SetUp() override {
-        screen_test::start_screen(GetParam(), trace_path);
+        screen_test::start_text_screen(GetParam(), trace_path);
         platform::keyboard_reset();
         textui::keyboard_state.reset();
         textui::input_state.reset();

@@ -18,7 +18,7 @@
 #include "platform/keycodes.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
 
 namespace {
@@ -121,7 +121,7 @@ protected:
     std::string saved_data_dir;
 
     void SetUp() override {
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
         platform::keyboard_reset();
         textui::keyboard_state.reset();
         help_viewer_state.reset();

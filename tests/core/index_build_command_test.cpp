@@ -19,7 +19,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ protected:
         // Never the program directory: the build writes hanja.tbl where make_data_path points.
         core::set_data_directory(dir.string() + "/");
         platform::keyboard_reset();
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
     }
     void TearDown() override {
         core::store_reset();

@@ -11,7 +11,7 @@
 #include "core/menus.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
 #include "textui/screen_areas.h"
 
@@ -39,10 +39,10 @@ void press(std::initializer_list<uint16_t> keys) {
     for (uint16_t k : keys) ASSERT_TRUE(platform::bios_push_key(k, 0));
 }
 
-class Menus : public screen_test::BothAdapters {
+class Menus : public screen_test::TextBothAdapters {
 protected:
     void SetUp() override {
-        BothAdapters::SetUp();
+        TextBothAdapters::SetUp();
         platform::keyboard_reset();
         menu_state().reset();
         // Something under the menus to give back.

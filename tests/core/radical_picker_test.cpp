@@ -15,7 +15,7 @@
 #include "platform/keycodes.h"
 #include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
@@ -77,7 +77,7 @@ protected:
     std::string saved_dir;
 
     void SetUp() override {
-        screen_test::start_screen(platform::Adapter::vga, trace_path);
+        screen_test::start_text_screen(platform::Adapter::vga, trace_path);
         platform::keyboard_reset();
         textui::keyboard_state.reset();
         textui::input_state.reset();

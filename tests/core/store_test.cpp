@@ -15,7 +15,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/trace.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
 
 #include <sys/stat.h>
@@ -240,7 +240,7 @@ protected:
 
     void start_screen_with_keys(const char* script) {
         trace_file = (dir / "trace.txt").string();
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
         platform::keyboard_reset();
         textui::keyboard_state.reset();
         platform::install_key_script(platform::parse_key_script(script).events);

@@ -21,7 +21,7 @@
 #include "platform/trace.h"
 #include "screen/char_draw.h"
 #include "johab/johab_unicode.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
@@ -97,7 +97,7 @@ protected:
     std::string trace_file = screen_test::tmp_path("dialogs_trace.txt");
 
     void SetUp() override {
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
         platform::keyboard_reset();
         platform::clock_reset();
         keyboard_state.reset();

@@ -8,7 +8,7 @@
 #include "platform/keycodes.h"
 #include "platform/options.h"
 #include "johab/johab_unicode.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
@@ -103,7 +103,7 @@ TEST_F(KeyReader, NoteCursorCell) {
 
 // The cursor blinks at the text position until the script releases a key at a poll's delay.
 TEST_F(KeyReader, BlinkingCursorWaitsForTheScriptedKey) {
-    screen_test::start_screen(platform::Adapter::vga);
+    screen_test::start_text_screen(platform::Adapter::vga);
     platform::clock_reset();
     note_cursor_cell(johab::from_utf8("한").c_str());
     show_cursor_cell(10, 64, false);

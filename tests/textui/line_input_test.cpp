@@ -12,7 +12,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "johab/johab_unicode.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
@@ -88,7 +88,7 @@ struct GuardedBuffer {
 class LineInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen_test::start_screen(platform::Adapter::vga);
+        screen_test::start_text_screen(platform::Adapter::vga);
         platform::keyboard_reset();
         platform::clock_reset();
         keyboard_state.reset();

@@ -14,7 +14,7 @@
 #include "platform/video_memory.h"
 #include "johab/johab_unicode.h"
 #include "screen/windows.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
 #include "textui/selection_grid.h"
 
@@ -63,7 +63,7 @@ protected:
     std::string trace_path = screen_test::tmp_path("grid_trace.txt");
 
     void start(platform::Adapter adapter = platform::Adapter::vga) {
-        screen_test::start_screen(adapter, trace_path);
+        screen_test::start_text_screen(adapter, trace_path);
         platform::keyboard_reset();
         keyboard_state.reset();
         grid_state.reset();

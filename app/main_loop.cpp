@@ -1,11 +1,13 @@
 // The main loop: loop state, the main screen, and the dispatch of command keys.
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <cstdio>
 
+#include "app/commands.h"
 #include "core/commands.h"
 #include "core/main_screen.h"
 #include "core/menus.h"
+#include "platform/keycodes.h"
 #include "platform/options.h"
 #include "platform/process.h"
 #include "screen/colors.h"
@@ -16,13 +18,13 @@
 #include "textui/line_input.h"
 #include "textui/screen_areas.h"
 
-namespace core {
+namespace app {
 namespace {
 
-constexpr uint16_t KEY_F1 = 0x3B00;
-constexpr uint16_t KEY_F3 = 0x3D00;
-constexpr uint16_t KEY_SHIFT_SPACE = 0x3920;
-constexpr uint16_t KEY_ALT_3 = 0x7A00;
+using platform::KEY_ALT_3;
+using platform::KEY_F1;
+using platform::KEY_F3;
+using platform::KEY_SPACE;
 constexpr uint16_t SHIFT_KEYS = 0x03;  // right or left Shift
 // Ends a headless run whose commands left screen areas or windows open: distinct from the
 // program's own 0 and 1 and the platform's 2 and 64, so scripted runs fail loudly at the first leak.
@@ -46,7 +48,8 @@ bool switch_mode_key(uint16_t key) {
         textui::switch_input_mode(textui::INPUT_HANGUL3);
         return true;
     }
-    if (key == KEY_SHIFT_SPACE && (textui::read_key(textui::KEY_SHIFT_FLAGS) & SHIFT_KEYS) != 0) {
+    // Shift-Space: the space key word with a Shift held.
+    if (key == KEY_SPACE && (textui::read_key(textui::KEY_SHIFT_FLAGS) & SHIFT_KEYS) != 0) {
         textui::switch_input_mode(0);
         return true;
     }
@@ -61,13 +64,13 @@ void main_loop() {
     screen::set_window_style(1);
     // F9 converts between a Hangul reading and its Hanja in every text entry.
     textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
-    textui::set_input_mode_hook(draw_status_line);
-    textui::register_hot_key(KEY_F1, help_hot_key);
-    textui::register_hot_key(KEY_F3, quick_view);
-    set_menu_colours(0x0700, 0x0F00, 0x0F00);
+    textui::set_input_mode_hook(core::draw_status_line);
+    textui::register_hot_key(KEY_F1, core::help_hot_key);
+    textui::register_hot_key(KEY_F3, core::quick_view);
+    core::set_menu_colours(0x0700, 0x0F00, 0x0F00);
 
-    draw_main_screen();
-    show_about();
+    core::draw_main_screen();
+    core::show_about();
     for (;;) {
         check_depths();
         const uint16_t key = textui::read_key(textui::KEY_READ);
@@ -76,4 +79,4 @@ void main_loop() {
     }
 }
 
-}  // namespace core
+}  // namespace app

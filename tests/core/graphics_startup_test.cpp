@@ -14,7 +14,7 @@
 #include "core/startup.h"
 #include "platform/ems.h"
 #include "screen/ems.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ GlyphBuffer fetched(uint8_t lead, uint8_t trail) {
 }
 
 void start(bool ems, int ems_pages, core::FontSourceChoice choice) {
-    screen_test::start_screen(platform::Adapter::vga);
+    screen_test::start_text_screen(platform::Adapter::vga);
     platform::Options o = platform::options();
     o.ems = ems;
     o.ems_pages = ems_pages;

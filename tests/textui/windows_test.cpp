@@ -1,36 +1,21 @@
-// The colour attribute with its memory, and framed windows with their colour stack.
+// Framed windows with their colour stack, saving the screen under them into the screen-area
+// stack of the text layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "tests/screen/screen_fixture.h"
+#include "screen/colors.h"
+#include "screen/primitives.h"
+#include "screen/windows.h"
+#include "tests/textui/textui_fixture.h"
+#include "textui/screen_areas.h"
 
 namespace {
 
 using namespace screen;
 using screen_test::pixel;
-using screen_test::start_screen;
-
-TEST(Colors, SettersRememberOneValue) {
-    colors_reset();
-    EXPECT_EQ(color_attr(), 0x000F);
-    set_colors(14, 1);
-    swap_colors();
-    swap_colors();
-    EXPECT_EQ(color_attr(), 0x010E);
-    EXPECT_EQ(previous_color_attr(), 0x000F);
-
-    set_color_attr(0x070F);
-    set_foreground(4);
-    EXPECT_EQ(color_attr(), 0x0704);
-    EXPECT_EQ(previous_color_attr(), 0x070F);
-    set_background(3);
-    EXPECT_EQ(color_attr(), 0x0304);
-
-    set_colors(0x1F4, 1);
-    EXPECT_EQ(color_attr(), 0x01F4);
-}
+using screen_test::start_text_screen;
 
 bool same_screen(const platform::VideoMemory& a) {
     const auto& b = platform::video_memory();
@@ -44,7 +29,7 @@ void paint_background() {
 }
 
 TEST(Windows, StyleOneDrawsARaisedFrameAroundASunkenOne) {
-    start_screen(platform::Adapter::vga);
+    start_text_screen(platform::Adapter::vga);
     paint_background();
     static platform::VideoMemory before;
     before = platform::video_memory();
@@ -73,7 +58,7 @@ TEST(Windows, StyleOneDrawsARaisedFrameAroundASunkenOne) {
 
 TEST(Windows, NestedWindowsGiveBackColoursAndScreenInReverseOrder) {
     for (auto adapter : {platform::Adapter::vga, platform::Adapter::hercules}) {
-        start_screen(adapter);
+        start_text_screen(adapter);
         paint_background();
         static platform::VideoMemory before;
         before = platform::video_memory();
@@ -92,7 +77,7 @@ TEST(Windows, NestedWindowsGiveBackColoursAndScreenInReverseOrder) {
 }
 
 TEST(Windows, NestingDeeperThanTheStacksStaysPaired) {
-    start_screen(platform::Adapter::vga);
+    start_text_screen(platform::Adapter::vga);
     paint_background();
     static platform::VideoMemory before;
     before = platform::video_memory();
@@ -118,7 +103,7 @@ TEST(Windows, NestingDeeperThanTheStacksStaysPaired) {
 }
 
 TEST(Windows, ACloseWithoutAnOpenLeavesOtherSavesAlone) {
-    start_screen(platform::Adapter::vga);
+    start_text_screen(platform::Adapter::vga);
     textui::save_screen_area(0, 0, 10, 10);  // a menu's save
     const ColorAttr attr = color_attr();
     close_window(0, 0);

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include "app/commands.h"
+#include "app/main_loop.h"
 #include "core/startup.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
@@ -53,5 +55,8 @@ int main(int argc, char** argv) {
     platform::frontend_start();
     // The window's text screen shows the start-up lines with the program's own ASCII font.
     platform::set_text_mode_font(screen::ascii_font.data());
-    core::run_program(cl.program_args);
+    core::open_program(cl.program_args);
+    if (!app::define_main_menus()) core::fail_start("ERROR:Memory Insufficient!!!");
+    core::start_display();
+    app::main_loop();
 }

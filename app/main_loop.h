@@ -3,8 +3,8 @@
 // ends the program.
 #pragma once
 
-namespace core {
+namespace app {
 
 [[noreturn]] void main_loop();
 
-}  // namespace core
+}  // namespace app
