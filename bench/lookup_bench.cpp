@@ -14,6 +14,7 @@
 #include "dict/index_file.h"
 #include "core/resources.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "johab/johab_unicode.h"
 #include "textui/hanja_conversion.h"
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
         if (e < 0) continue;
         const dict::ReadingEntry& entry = dict::reading_table()[static_cast<size_t>(e)];
         for (int i = entry.first; i < entry.first + entry.count; ++i) {
-            ours_sum += textui::hanja_code_word(i);
+            ours_sum += johab::hanja_code(i);
             ++ours_listed;
         }
     }

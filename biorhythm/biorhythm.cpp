@@ -12,8 +12,6 @@
 namespace biorhythm {
 namespace {
 
-constexpr uint16_t KEY_ALT_R = 0x1300;
-
 struct Move {
     uint16_t key;
     int days;
@@ -39,7 +37,7 @@ ChartExit browse_chart(BiorhythmState& s) {
     for (;;) {
         const uint16_t key = textui::read_key(textui::KEY_READ);
         if (key == platform::KEY_ESC) return ChartExit::leave;
-        if (key == KEY_ALT_R) return ChartExit::enter_again;
+        if (key == platform::KEY_ALT_R) return ChartExit::enter_again;
         const Move* move = move_of(key);
         if (move == nullptr) continue;
         draw_key_label(move->label, screen::COLOR_YELLOW);

@@ -17,6 +17,7 @@
 #include "core/main_screen.h"
 #include "core/store.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
 #include "johab/johab_unicode.h"
@@ -37,13 +38,6 @@ constexpr int ROW_WIDTH = 78;
 constexpr int RADICAL_X = 80;
 constexpr int LABEL_Y = 24;
 constexpr screen::FrameColors LABEL_FRAME = 0x000F;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_DOWN = 0x50;
-constexpr uint8_t SCAN_PAGE_UP = 0x49;
-constexpr uint8_t SCAN_PAGE_DOWN = 0x51;
-constexpr uint8_t SCAN_CTRL_PAGE_UP = 0x84;
-constexpr uint8_t SCAN_CTRL_PAGE_DOWN = 0x76;
-constexpr uint16_t KEY_ESC = 0x011B;
 constexpr uint8_t CHAR_ENTER = 13;
 
 // The column labels and their pixel columns.
@@ -133,7 +127,7 @@ int editor_rows_per_page() { return (screen::screen_info().screen_height - 90) /
 EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
     EditorMove m;
     switch (scan_code) {
-    case SCAN_UP:
+    case platform::SCAN_UP:
         if (s.cursor > 0) {
             --s.cursor;
             if (s.cursor < s.top) {
@@ -142,7 +136,7 @@ EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
             }
         }
         break;
-    case SCAN_DOWN:
+    case platform::SCAN_DOWN:
         if (s.cursor < LAST_INDEX) {
             ++s.cursor;
             if (s.cursor >= s.top + rows) {
@@ -151,7 +145,7 @@ EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
             }
         }
         break;
-    case SCAN_PAGE_UP:
+    case platform::SCAN_PGUP:
         if (s.top > 0) {
             if (s.top < rows) {
                 s.top = s.cursor = 0;
@@ -162,18 +156,18 @@ EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
             m = {true, s.top == 0 ? INTERRUPT_NONE : INTERRUPT_PAGE_UP};
         }
         break;
-    case SCAN_PAGE_DOWN:
+    case platform::SCAN_PGDN:
         if (s.cursor + rows <= LAST_INDEX) {
             s.cursor += rows;
             s.top += rows;
             m = {true, s.cursor + rows > LAST_INDEX ? INTERRUPT_NONE : INTERRUPT_PAGE_DOWN};
         }
         break;
-    case SCAN_CTRL_PAGE_UP:
+    case platform::SCAN_CTRL_PGUP:
         s.top = s.cursor = 0;
         m = {true, INTERRUPT_NONE};
         break;
-    case SCAN_CTRL_PAGE_DOWN:
+    case platform::SCAN_CTRL_PGDN:
         s.top = dict::HANJA_COUNT - rows;
         s.cursor = LAST_INDEX;
         m = {true, INTERRUPT_NONE};
@@ -253,7 +247,7 @@ void edit_dictionary() {
         if (character != 0) {
             if (character == CHAR_ENTER) {
                 open_entry(s.cursor);
-            } else if (key == KEY_ESC) {
+            } else if (key == platform::KEY_ESC) {
                 if (textui::yes_no_box(t.question.c_str(), "yn") == 1) build_index();
                 draw_main_screen();
                 return;

@@ -10,6 +10,7 @@
 #include "core/main_screen.h"
 #include "core/radical_picker.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
@@ -44,9 +45,6 @@ constexpr int MEANING2_LINE = 72;
 // The stroke fields take two digits.
 constexpr int NUMBER_DIGITS = 2;
 
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_DOWN = 0x50;
-
 struct PanelTexts {
     std::string title, radical_label, strokes_label, total_label, unknown_radical;
 };
@@ -67,7 +65,7 @@ const PanelTexts& texts() {
 int contents_row() { return panel_row() + CONTENT_OFFSET; }
 
 int scan_of(int result) { return result > 0 ? (result >> 8) & 0xFF : 0; }
-bool is_up_or_down(int result) { return scan_of(result) == SCAN_UP || scan_of(result) == SCAN_DOWN; }
+bool is_up_or_down(int result) { return scan_of(result) == platform::SCAN_UP || scan_of(result) == platform::SCAN_DOWN; }
 
 std::string radical_in_parentheses(int radical) { return "(" + std::string(panel_radical_name(radical)) + ")"; }
 
@@ -160,8 +158,8 @@ void draw_radical_glyph(int x, int y, int radical, screen::ColorAttr colour) {
 
 bool draw_hanja24(int x, int y, const char* code) {
     const auto lead = static_cast<uint8_t>(code[0]);
-    if (lead < 0xE0) return true;
-    const int index = screen::hanja_glyph_index(lead, static_cast<uint8_t>(code[1]));
+    if (!johab::is_hanja_lead(lead)) return true;
+    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | static_cast<uint8_t>(code[1])));
     if (index < 0) return true;
     if (const uint8_t* glyph = fetch_hanja24_glyph(index)) {
         const screen::ColorAttr c = screen::color_attr();
@@ -180,7 +178,7 @@ void draw_hanja24_string(int x, int y, const char* text) {
         // A lead byte cut off by the end of the text is no character.
         if (lead >= 0x80 && text[i + 1] == '\0') break;
         // The enlarged 16x16 glyph is 8 pixels wider than the 24-dot one.
-        if (lead >= 0xE0 && !draw_hanja24(x, y, text + i)) x += 8;
+        if (johab::is_hanja_lead(lead) && !draw_hanja24(x, y, text + i)) x += 8;
         x += lead >= 0x80 ? 24 : 12;
         i += lead >= 0x80 ? 2 : 1;
     }
@@ -211,7 +209,7 @@ void show_hanja_panel(const char* code, const dict::MeaningRecord& record) {
                      padded_number(dict::record_strokes(record)).c_str(), t.total_label.c_str(),
                      padded_number(dict::record_total_strokes(record)).c_str());
 
-    const int index = screen::hanja_glyph_index(static_cast<uint8_t>(code[0]), static_cast<uint8_t>(code[1]));
+    const int index = johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
     if (index >= 0)
         textui::put_text_with_effects(c0 + READING_COLUMN, r1 + MEANING1_LINE, dict::reading_of(index),
                                       screen::EFFECT_REVERSE);
@@ -225,8 +223,8 @@ void show_hanja_panel(const char* code, const dict::MeaningRecord& record) {
 void close_hanja_panel() { close_titled_window(panel_column(), panel_row()); }
 
 int next_field(int field, int result) {
-    if (scan_of(result) == SCAN_UP) return (field + FIELD_COUNT - 1) % FIELD_COUNT;
-    if (scan_of(result) == SCAN_DOWN || result == FIELD_ENTER) return (field + 1) % FIELD_COUNT;
+    if (scan_of(result) == platform::SCAN_UP) return (field + FIELD_COUNT - 1) % FIELD_COUNT;
+    if (scan_of(result) == platform::SCAN_DOWN || result == FIELD_ENTER) return (field + 1) % FIELD_COUNT;
     return field;
 }
 
@@ -276,10 +274,10 @@ int edit_meaning_field(dict::MeaningRecord& record) {
         screen::text_position() = {panel_column() + MEANING_COLUMN,
                                    contents_row() + (line == 0 ? MEANING1_LINE : MEANING2_LINE)};
         const int result = textui::hangul_input(text, dict::MEANING_TEXT_MAX);
-        if (scan_of(result) == SCAN_UP) {
+        if (scan_of(result) == platform::SCAN_UP) {
             if (line == 0) return result;
             line = 0;
-        } else if (scan_of(result) == SCAN_DOWN) {
+        } else if (scan_of(result) == platform::SCAN_DOWN) {
             if (line == 1) return result;
             line = 1;
         } else if (result == textui::LINE_ENTER) {

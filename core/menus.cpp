@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
@@ -15,13 +16,6 @@ namespace {
 
 constexpr int TITLE_EXTRA_ROWS = 19;
 constexpr int ITEM_ROWS = 16;
-
-constexpr uint8_t SCAN_HOME = 0x47;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_END = 0x4F;
-constexpr uint8_t SCAN_DOWN = 0x50;
 
 constexpr int CHAR_ENTER = 13;
 constexpr int CHAR_ESC = 27;
@@ -150,12 +144,12 @@ int select_menu_item(int n) {
             if (k >= 0 && k < m.item_count) return k;
         } else {
             switch (key >> 8) {
-            case SCAN_HOME: next = 0; break;
-            case SCAN_UP: next = cur - 1; break;
-            case SCAN_DOWN: next = cur + 1; break;
-            case SCAN_END: next = m.item_count - 1; break;
-            case SCAN_LEFT: return MENU_LEFT;
-            case SCAN_RIGHT: return MENU_RIGHT;
+            case platform::SCAN_HOME: next = 0; break;
+            case platform::SCAN_UP: next = cur - 1; break;
+            case platform::SCAN_DOWN: next = cur + 1; break;
+            case platform::SCAN_END: next = m.item_count - 1; break;
+            case platform::SCAN_LEFT: return MENU_LEFT;
+            case platform::SCAN_RIGHT: return MENU_RIGHT;
             default: break;
             }
         }
@@ -205,8 +199,8 @@ int select_bar_title(int row, const char* const* titles, int count) {
         draw_normal(column, row, title);
         const int ch = key & 0xFF;
         if (ch == 0) {
-            if ((key >> 8) == SCAN_LEFT) a -= 1;
-            if ((key >> 8) == SCAN_RIGHT) a += 1;
+            if ((key >> 8) == platform::SCAN_LEFT) a -= 1;
+            if ((key >> 8) == platform::SCAN_RIGHT) a += 1;
         } else if (ch == CHAR_ENTER) {
             return a;
         } else if (ch == CHAR_ESC) {

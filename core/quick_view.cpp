@@ -4,6 +4,7 @@
 #include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "screen/glyphs.h"
@@ -17,7 +18,7 @@ void quick_view() {
     const uint16_t code = g.grid_list[g.grid_cursor];
     // A grid may also list a Hangul syllable (the conversion list shows the reading first);
     // only a Hanja has a panel.
-    const int index = screen::hanja_glyph_index(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
+    const int index = johab::hanja_index(code);
     if (index < 0) return;
     show_hanja_panel(dict::hanja_code_of(index), *fetch_meaning_record(index));
     for (;;) {

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/resources.h"
+#include "johab/hanja_code.h"
 #include "platform/textmode.h"
 
 namespace core {
@@ -139,9 +140,8 @@ bool store_meaning_record(const char* code_text, const dict::MeaningRecord& reco
     StoreState& s = state();
     const auto lead = static_cast<uint8_t>(code_text[0]);
     const auto trail = static_cast<uint8_t>(code_text[1]);
-    const int index = dict::hanja_index_of(static_cast<uint16_t>(lead << 8 | trail));
-    const bool hanja_trail = (trail >= 0x31 && trail <= 0x7E) || (trail >= 0x91 && trail <= 0xFE);
-    if (lead < 0xE0 || !hanja_trail || index < 0 || index >= dict::HANJA_COUNT) return false;
+    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | trail));
+    if (index < 0) return false;
     for (int i = 0; i < RECORD_CACHE_SLOTS; ++i) {
         dict::MeaningRecord& slot = s.slots[static_cast<size_t>(i)];
         if (s.slot_index[static_cast<size_t>(i)] == index && &slot != &record) slot = record;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "johab/hanja_code.h"
 #include "johab/johab_unicode.h"
 
 namespace dict {
@@ -24,21 +25,11 @@ const std::array<ReadingEntry, READING_COUNT>& reading_table() {
     return table;
 }
 
-int hanja_index_of(uint16_t code) {
-    const int lead = code >> 8, trail = code & 0xFF;
-    return (lead - 0xE0) * 188 + (trail <= 0x90 ? trail - 0x31 : trail - 0x43);
-}
-
-uint16_t hanja_code(int index) {
-    const int c = index % 188;
-    const int lead = 0xE0 + index / 188;
-    const int trail = c < 78 ? 0x31 + c : 0x43 + c;
-    return static_cast<uint16_t>(lead << 8 | trail);
-}
+static_assert(HANJA_COUNT == johab::HANJA_COUNT);
 
 const char* hanja_code_of(int index) {
     static char buffer[3];
-    const uint16_t code = hanja_code(index);
+    const uint16_t code = johab::hanja_code(index);
     buffer[0] = static_cast<char>(code >> 8);
     buffer[1] = static_cast<char>(code & 0xFF);
     buffer[2] = '\0';

@@ -1,4 +1,4 @@
-// Identity of the 4888 Hanja (index <-> Johab code), their readings, and the radical tables.
+// The readings of the 4888 Hanja and the radical tables (index <-> code is johab/hanja_code.h).
 // Pure lookups with no file access; shared by the program and the data builder.
 #pragma once
 
@@ -18,10 +18,6 @@ struct ReadingEntry {
 // The reading table in Johab, sorted by reading and by first index; built on first use.
 const std::array<ReadingEntry, READING_COUNT>& reading_table();
 
-// Hanja index of a Hanja code (lead * 256 + trail). The caller passes a Hanja code.
-int hanja_index_of(uint16_t code);
-// Code value of a Hanja index 0..4887.
-uint16_t hanja_code(int index);
 // Two-byte text of the code of a Hanja index, in a buffer the next call overwrites.
 const char* hanja_code_of(int index);
 // Two-byte text of the reading syllable of a Hanja index, in a buffer the next call overwrites.

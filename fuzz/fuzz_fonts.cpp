@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "fuzz/fuzz_support.h"
+#include "johab/hanja_code.h"
 #include "platform/ems.h"
 #include "platform/textmode.h"
 #include "screen/ems.h"
@@ -35,7 +36,7 @@ std::string write_font(const char* name, size_t length, const uint8_t* pattern, 
 
 void fetch_and_draw_hanja() {
     for (int index : PROBES) {
-        const uint16_t code = dict::hanja_code(index);
+        const uint16_t code = johab::hanja_code(index);
         if (screen::hanja_source_installed())
             screen::hanja_fetch()(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
         const char text[3] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), 0};

@@ -30,14 +30,6 @@ constexpr int COUNTER_COLUMN = 56;
 constexpr int READING_COLUMN = 1;
 constexpr int HANJA_COLUMN = 21;
 constexpr int MEANING_COLUMN = 41;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_DOWN = 0x50;
-constexpr uint8_t SCAN_PAGE_UP = 0x49;
-constexpr uint8_t SCAN_PAGE_DOWN = 0x51;
-constexpr uint8_t SCAN_CTRL_PAGE_UP = 0x84;
-constexpr uint8_t SCAN_CTRL_PAGE_DOWN = 0x76;
-constexpr uint8_t SCAN_ALT_R = 0x13;
-constexpr uint8_t SCAN_ALT_I = 0x17;
 
 struct EditorTexts {
     std::string title, reading, hanja, meaning, counter;
@@ -141,45 +133,45 @@ IdiomEditorMove move_idiom_editor(IdiomEditorState& s, uint8_t scan_code, int ro
     const int last = std::max(count - 1, 0);
     IdiomEditorMove m;
     switch (scan_code) {
-    case SCAN_UP:
+    case platform::SCAN_UP:
         if (s.current > 0) {
             --s.current;
             if (s.current < s.top) {
                 s.top = s.current;
-                m = {true, s.current == 0 ? uint8_t{0} : SCAN_UP};
+                m = {true, s.current == 0 ? uint8_t{0} : platform::SCAN_UP};
             }
         }
         break;
-    case SCAN_DOWN:
+    case platform::SCAN_DOWN:
         if (s.current < last) {
             ++s.current;
             if (s.current >= s.top + rows) {
                 ++s.top;
-                m = {true, s.current == last ? uint8_t{0} : SCAN_DOWN};
+                m = {true, s.current == last ? uint8_t{0} : platform::SCAN_DOWN};
             }
         }
         break;
-    case SCAN_PAGE_UP:
+    case platform::SCAN_PGUP:
         if (s.top > 0) {
             s.top = std::max(0, s.top - rows);
             s.current = std::max(0, s.current - rows);
-            m = {true, s.top == 0 ? uint8_t{0} : SCAN_PAGE_UP};
+            m = {true, s.top == 0 ? uint8_t{0} : platform::SCAN_PGUP};
         }
         break;
-    case SCAN_PAGE_DOWN:
+    case platform::SCAN_PGDN:
         if (s.top < last) {
             s.top = std::min(last, s.top + rows);
             s.current = std::min(last, s.current + rows);
-            m = {true, s.current == last ? uint8_t{0} : SCAN_PAGE_DOWN};
+            m = {true, s.current == last ? uint8_t{0} : platform::SCAN_PGDN};
         }
         break;
-    case SCAN_CTRL_PAGE_UP:
+    case platform::SCAN_CTRL_PGUP:
         if (s.current > 0) {
             s.top = s.current = 0;
             m = {true, 0};
         }
         break;
-    case SCAN_CTRL_PAGE_DOWN:
+    case platform::SCAN_CTRL_PGDN:
         if (s.current < last) {
             s.current = last;
             s.top = std::max(s.top, count - rows);
@@ -199,8 +191,6 @@ void clamp_idiom_editor(IdiomEditorState& s, int rows, int count) {
     if (s.current < s.top) s.top = s.current;
     if (s.current >= s.top + rows) s.top = s.current - rows + 1;
 }
-
-
 
 void idiom_dictionary_editor() {
     const EditorTexts& t = texts();
@@ -231,12 +221,12 @@ void idiom_dictionary_editor() {
         }
         if ((key & 0xFF) != 0) continue;
         const auto scan = static_cast<uint8_t>(key >> 8);
-        if (scan == SCAN_ALT_R) {
+        if (scan == platform::scan_code(platform::KEY_ALT_R)) {
             idiom_register(IDIOM_FILE_NAME);
             draw_list(0);
             continue;
         }
-        if (scan == SCAN_ALT_I) {
+        if (scan == platform::scan_code(platform::KEY_ALT_I)) {
             idiom_find();
             continue;
         }

@@ -318,8 +318,6 @@ QuizMarks& quiz_marks() {
     return m;
 }
 
-void quiz_reset() { quiz_marks().reset(); }
-
 bool build_kind_table(const std::array<bool, QUIZ_KIND_COUNT>& on, KindTable& table) {
     int filled = -1;  // the last slot filled so far
     for (int k = 0; k < QUIZ_KIND_COUNT; ++k) {

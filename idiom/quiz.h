@@ -61,7 +61,4 @@ int effective_kind(int kind, int question, int idiom_order_size);
 // The kinds dialog on the marks; fills the table when accepted. False for Esc or no kind on.
 bool choose_question_kinds(KindTable& table);
 
-// Module state back to the start of the program (tests).
-void quiz_reset();
-
 }  // namespace idiom

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
 #include "johab/johab_unicode.h"
 
 namespace {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string code = johab::from_utf8("漢");
-    const int index = dict::hanja_index_of(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 |
+    const int index = johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 |
                                                                  static_cast<uint8_t>(code[1])));
     std::array<uint8_t, GLYPH_BYTES> glyph{};
     if (!read_glyph(argv[1], index, glyph)) {

@@ -2,6 +2,7 @@
 // memory. Window: the current screen is drawn whenever the program waits (only when it
 // changed), window events become keys, and closing the window asks the program to exit.
 #include "platform/frontend.h"
+#include "platform/keycodes.h"
 
 #include <unistd.h>
 
@@ -23,7 +24,6 @@ namespace platform {
 namespace {
 
 // The key word of Alt-X, the program's own exit command (which asks before ending).
-constexpr uint16_t KEY_ALT_X = 0x2D00;
 
 // What was last drawn into the window, to skip drawing an unchanged screen.
 struct Shown {

@@ -65,6 +65,21 @@ constexpr uint16_t KEY_ALT_Y = 0x1500;
 constexpr uint16_t KEY_ALT_Z = 0x2C00;
 constexpr uint16_t KEY_ALT_3 = 0x7A00;
 
+// The scan code of a key word: keys without a character are told apart by it alone.
+constexpr uint8_t scan_code(uint16_t key) { return static_cast<uint8_t>(key >> 8); }
+constexpr uint8_t SCAN_HOME = scan_code(KEY_HOME);
+constexpr uint8_t SCAN_UP = scan_code(KEY_UP);
+constexpr uint8_t SCAN_PGUP = scan_code(KEY_PGUP);
+constexpr uint8_t SCAN_LEFT = scan_code(KEY_LEFT);
+constexpr uint8_t SCAN_RIGHT = scan_code(KEY_RIGHT);
+constexpr uint8_t SCAN_END = scan_code(KEY_END);
+constexpr uint8_t SCAN_DOWN = scan_code(KEY_DOWN);
+constexpr uint8_t SCAN_PGDN = scan_code(KEY_PGDN);
+constexpr uint8_t SCAN_INSERT = scan_code(KEY_INSERT);
+constexpr uint8_t SCAN_DELETE = scan_code(KEY_DELETE);
+constexpr uint8_t SCAN_CTRL_PGUP = scan_code(KEY_CTRL_PGUP);
+constexpr uint8_t SCAN_CTRL_PGDN = scan_code(KEY_CTRL_PGDN);
+
 // The key word of a printable ASCII character typed on a US keyboard, and whether Shift is
 // needed for it. Empty for characters outside 0x20..0x7E.
 struct TypedKey {

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "screen/screen_info.h"
 #include "search/meaning_match.h"
 #include "search/result_browser.h"
@@ -51,7 +52,7 @@ void search_by_meaning() {
     int found = 0;
     for (int k = 0; k < entry.count; ++k) {
         const int h = entry.first + k;
-        if (search::meaning_matches(typed, *core::fetch_meaning_record(h), n)) list[static_cast<size_t>(found++)] = dict::hanja_code(h);
+        if (search::meaning_matches(typed, *core::fetch_meaning_record(h), n)) list[static_cast<size_t>(found++)] = johab::hanja_code(h);
     }
     if (found == 0) {
         core::show_numbered_message(core::MSG_HANJA_NOT_FOUND);

@@ -12,6 +12,7 @@
 #include "core/numbered_message.h"
 #include "core/radical_picker.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "screen/screen_info.h"
 #include "search/reading_search.h"
 #include "search/result_browser.h"
@@ -25,7 +26,6 @@ namespace search {
 namespace {
 
 constexpr int COMPOUND_MENU = 8;
-constexpr uint8_t FIRST_HANJA_LEAD = 0xE0;
 // One Hangul syllable, or a two-digit stroke count.
 constexpr int SHORT_ANSWER = 2;
 
@@ -92,7 +92,7 @@ void search_by_reading() {
     // syllable without Hanja ends the command.
     for (;;) {
         const uint16_t code = textui::choose_hanja(syllable.data());
-        if ((code >> 8) < search::FIRST_HANJA_LEAD) return;
+        if (!johab::is_hanja_code(code)) return;
         search::view_hanja(code);
         // A Hanja typed into the box (F9 converts there too) is no reading: no list opens and
         // the same Hanja would come back at once, so its panel would never let the user leave.

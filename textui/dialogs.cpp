@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
 #include "johab/johab_unicode.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr unsigned MESSAGE_MIN_MS = 500;
 constexpr int YES_NO_COLUMNS = 34;
 constexpr int YES_NO_LABEL_COLUMNS = 17;
-constexpr uint16_t KEY_ESC_WORD = 0x011B;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
 
 int length_of(const char* text) { return static_cast<int>(std::strlen(text)); }
 
@@ -126,7 +124,7 @@ int input_box(int column, int y, const char* prompt, char* buffer, int capacity)
     uint16_t result = 0;
     do {
         result = hangul_input(buffer, capacity);
-    } while (result != LINE_ENTER && result != KEY_ESC_WORD);
+    } while (result != LINE_ENTER && result != platform::KEY_ESC);
 
     editor.edit_cursor = saved_cursor;
     remove_first_char(buffer, '\r');
@@ -173,11 +171,11 @@ int yes_no_box(const char* question, const char* letters) {
                 answer = sel == 0 ? 1 : 0;
                 break;
             }
-            if (key == KEY_ESC_WORD || ch == 0x1B) {
+            if (key == platform::KEY_ESC || ch == 0x1B) {
                 answer = YES_NO_ESC;
                 break;
             }
-        } else if ((key >> 8) == SCAN_LEFT || (key >> 8) == SCAN_RIGHT) {
+        } else if ((key >> 8) == platform::SCAN_LEFT || (key >> 8) == platform::SCAN_RIGHT) {
             sel = 1 - sel;
         }
         draw_label(sel, screen::EFFECT_REVERSE);

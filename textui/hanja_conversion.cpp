@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
 #include "screen/char_draw.h"
 #include "johab/johab_unicode.h"
 #include "textui/line_input.h"
@@ -18,8 +19,6 @@ constinit HanjaConversionState hanja_conversion_state{};
 
 namespace {
 
-constexpr uint8_t FIRST_HANJA_LEAD = 0xE0;
-constexpr int HANJA_PER_LEAD = 188;
 
 uint8_t byte_at(const char* p, int i) { return static_cast<uint8_t>(p[i]); }
 
@@ -49,9 +48,8 @@ int find_reading(const char* s) {
 
 const char* reading_of_code(const char* p) {
     const uint8_t lead = byte_at(p, 0);
-    if (lead < FIRST_HANJA_LEAD) return p;
-    const uint8_t trail = byte_at(p, 1);
-    const int index = (lead - FIRST_HANJA_LEAD) * HANJA_PER_LEAD + (trail < 0x91 ? trail - 0x31 : trail - 0x43);
+    if (!johab::is_hanja_lead(lead)) return p;
+    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | byte_at(p, 1)));
     const auto& table = dict::reading_table();
     int low = 0;
     int high = static_cast<int>(table.size()) - 1;
@@ -73,13 +71,6 @@ const char* reading_of_code(const char* p) {
     return p;
 }
 
-uint16_t hanja_code_word(int index) {
-    if (index < 0 || index >= dict::HANJA_COUNT) return 0;
-    const int r = index % HANJA_PER_LEAD;
-    const int trail = r < 78 ? 0x31 + r : 0x43 + r;
-    return static_cast<uint16_t>((FIRST_HANJA_LEAD + index / HANJA_PER_LEAD) << 8 | trail);
-}
-
 uint16_t choose_hanja(const char* s) {
     std::array<uint16_t, CANDIDATE_LIST_SIZE> list{};
     list[0] = static_cast<uint16_t>(byte_at(s, 0) << 8 | byte_at(s, 1));
@@ -87,7 +78,7 @@ uint16_t choose_hanja(const char* s) {
     if (e < 0) return list[0];
     const dict::ReadingEntry& entry = dict::reading_table()[static_cast<size_t>(e)];
     const int count = std::clamp<int>(entry.count, 0, CANDIDATE_LIST_SIZE - 1);
-    for (int k = 0; k < count; ++k) list[static_cast<size_t>(k + 1)] = hanja_code_word(entry.first + k);
+    for (int k = 0; k < count; ++k) list[static_cast<size_t>(k + 1)] = johab::hanja_code(entry.first + k);
     int r = choose_from_grid(list.data(), count + 1, list_title().c_str());
     if (r == GRID_CANCELLED) r = list[0];
     close_grid();
@@ -100,7 +91,7 @@ void convert_at_cursor(char* text) {
     // A lead byte cut off by the end of the text is no character: converting it would write
     // over the terminator.
     const bool two_byte = lead >= 0x80 && p[1] != '\0';
-    if (two_byte && lead >= FIRST_HANJA_LEAD) {
+    if (two_byte && johab::is_hanja_lead(lead)) {
         const char* q = reading_of_code(p);
         p[0] = q[0];
         p[1] = q[1];

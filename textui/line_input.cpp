@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "johab/johab_unicode.h"
 #include "textui/hangul_automaton.h"
@@ -17,14 +18,6 @@ namespace textui {
 constinit LineEditorState line_editor{};
 
 namespace {
-
-constexpr uint16_t KEY_BACKSPACE_ALONE = 0x0E08;
-constexpr uint8_t SCAN_HOME = 0x47;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_END = 0x4F;
-constexpr uint8_t SCAN_INSERT = 0x52;
-constexpr uint8_t SCAN_DELETE = 0x53;
 
 int length_of(const char* text) { return static_cast<int>(std::strlen(text)); }
 bool is_lead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
@@ -207,21 +200,21 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             switch_input_mode(0);
         } else if ((key & 0xFF) == 0) {
             switch (key >> 8) {
-            case SCAN_HOME: s.edit_cursor = 0; break;
-            case SCAN_LEFT:
+            case platform::SCAN_HOME: s.edit_cursor = 0; break;
+            case platform::SCAN_LEFT:
                 if (s.edit_cursor == 0) return key;
                 s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
                 break;
-            case SCAN_RIGHT:
+            case platform::SCAN_RIGHT:
                 if (text[s.edit_cursor] == '\0') return key;
                 s.edit_cursor += char_size_at(text, s.edit_cursor);
                 break;
-            case SCAN_END: s.edit_cursor = length; break;
-            case SCAN_INSERT:
+            case platform::SCAN_END: s.edit_cursor = length; break;
+            case platform::SCAN_INSERT:
                 if (started != 0 && syllable_here && s.edit_cursor < e + width - 1) s.edit_cursor += 2;
                 input_state.insert_mode = !input_state.insert_mode;
                 break;
-            case SCAN_DELETE: delete_char_at(s.edit_cursor, text); break;
+            case platform::SCAN_DELETE: delete_char_at(s.edit_cursor, text); break;
             default: advance_past_syllable(); return key;
             }
         } else if (johab_code) {
@@ -257,7 +250,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
                     }
                 }
             }
-        } else if (key == KEY_BACKSPACE_ALONE) {
+        } else if (key == platform::KEY_BACKSPACE) {
             if (s.edit_cursor == 0) return key;
             s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
             delete_char_at(s.edit_cursor, text);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
 #include "screen/primitives.h"
@@ -18,14 +19,6 @@ namespace textui {
 constinit GridState grid_state{};
 
 namespace {
-
-constexpr uint16_t KEY_ESC = 0x011B;
-constexpr uint8_t SCAN_HOME = 0x47;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_END = 0x4F;
-constexpr uint8_t SCAN_DOWN = 0x50;
 
 // Left half block, two spaces, right half block: in reverse video a bar from the middle of
 // the cell's first column to the middle of its fourth.
@@ -73,23 +66,23 @@ bool move_cursor(uint8_t scan) {
     const int last = g.grid_count - 1;
     const int old_top = g.grid_top;
     switch (scan) {
-    case SCAN_HOME:
+    case platform::SCAN_HOME:
         g.grid_cursor = 0;
         g.grid_top = 0;
         break;
-    case SCAN_END:
+    case platform::SCAN_END:
         g.grid_cursor = last;
         if (g.grid_cursor >= g.grid_top + GRID_PAGE) g.grid_top = g.grid_cursor / GRID_PAGE * GRID_PAGE;
         break;
-    case SCAN_LEFT:
-    case SCAN_UP:
-        g.grid_cursor = scan == SCAN_LEFT ? std::max(g.grid_cursor - 1, 0) : std::max(g.grid_cursor - GRID_COLUMNS, 0);
+    case platform::SCAN_LEFT:
+    case platform::SCAN_UP:
+        g.grid_cursor = scan == platform::SCAN_LEFT ? std::max(g.grid_cursor - 1, 0) : std::max(g.grid_cursor - GRID_COLUMNS, 0);
         if (g.grid_cursor < g.grid_top) g.grid_top -= GRID_COLUMNS;
         break;
-    case SCAN_RIGHT:
-    case SCAN_DOWN:
+    case platform::SCAN_RIGHT:
+    case platform::SCAN_DOWN:
         g.grid_cursor =
-            scan == SCAN_RIGHT ? std::min(g.grid_cursor + 1, last) : std::min(g.grid_cursor + GRID_COLUMNS, last);
+            scan == platform::SCAN_RIGHT ? std::min(g.grid_cursor + 1, last) : std::min(g.grid_cursor + GRID_COLUMNS, last);
         if (g.grid_cursor >= g.grid_top + GRID_PAGE) g.grid_top += GRID_COLUMNS;
         break;
     default: break;
@@ -147,7 +140,7 @@ int choose_from_grid(const uint16_t* list, int count, const char* title) {
         const uint16_t key = read_key(KEY_READ);
         put_text_at(b, r, CodeText(code, true).text());
 
-        if (key == KEY_ESC) {
+        if (key == platform::KEY_ESC) {
             g.grid_cursor = GRID_CANCELLED;
             break;
         }
@@ -155,7 +148,7 @@ int choose_from_grid(const uint16_t* list, int count, const char* title) {
         if (ch == 0x0D) break;
         uint8_t scan = 0;
         if (ch == 0x20)
-            scan = SCAN_RIGHT;
+            scan = platform::SCAN_RIGHT;
         else if (ch == 0)
             scan = static_cast<uint8_t>(key >> 8);
         if (scan != 0 && move_cursor(scan)) draw_page();

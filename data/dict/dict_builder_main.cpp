@@ -19,6 +19,7 @@
 #include "data/dict/meaning_text.h"
 #include "data/dict/radical_choice.h"
 #include "data/dict/unihan_source.h"
+#include "johab/hanja_code.h"
 #include "johab/johab_unicode.h"
 
 namespace {
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     // duplicate codes of the character set are compatibility ideographs).
     std::vector<char32_t> coded(dict::HANJA_COUNT), unified(dict::HANJA_COUNT);
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-        coded[i] = johab::to_unicode(dict::hanja_code(i));
+        coded[i] = johab::to_unicode(johab::hanja_code(i));
         if (coded[i] == 0) return fail("no Unicode for Hanja index " + std::to_string(i));
         const auto it = compat.find(coded[i]);
         unified[i] = it == compat.end() ? coded[i] : it->second;

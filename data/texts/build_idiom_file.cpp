@@ -19,6 +19,7 @@
 
 #include "dict/hanja_tables.h"
 #include "idiom/idiom_file_format.h"
+#include "johab/hanja_code.h"
 #include "johab/johab_unicode.h"
 #include "tools/convert/idiom_text.h"
 
@@ -119,7 +120,7 @@ struct Builder {
 
     void index_hanja() {
         for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-            const char32_t ch = johab::to_unicode(dict::hanja_code(i));
+            const char32_t ch = johab::to_unicode(johab::hanja_code(i));
             if (ch != 0) code_points[canonical_of(canonical, ch)].push_back(i);
         }
     }

@@ -12,6 +12,7 @@
 
 #include "core/resources.h"
 #include "core/startup.h"
+#include "johab/hanja_code.h"
 #include "platform/ems.h"
 #include "screen/ems.h"
 #include "tests/textui/textui_fixture.h"
@@ -59,7 +60,7 @@ TEST(InstallHanjaFont, ExpandedMemoryHoldsTheWholeFont) {
         const auto lead = static_cast<uint8_t>(0xE0 + index / 188);
         const int column = index % 188;
         const auto trail = static_cast<uint8_t>(column < 78 ? 0x31 + column : 0x43 + column);
-        ASSERT_EQ(hanja_glyph_index(lead, trail), index);
+        ASSERT_EQ(johab::hanja_index(static_cast<uint16_t>(lead << 8 | trail)), index);
         EXPECT_EQ(fetched(lead, trail), font_record(index)) << index;
     }
     EXPECT_EQ(hanja_file_reads(), 0);

@@ -18,6 +18,7 @@
 #include "core/radical_picker.h"
 #include "core/resources.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
@@ -296,7 +297,7 @@ TEST_P(Panel, QuickViewShowsTheHanjaUnderTheGridCursorOnly) {
     // A list like the conversion list: the syllable first, then Hanja of its reading.
     const std::vector<uint16_t> list = {static_cast<uint16_t>(static_cast<uint8_t>(j("가")[0]) << 8 |
                                                               static_cast<uint8_t>(j("가")[1])),
-                                        dict::hanja_code(0), dict::hanja_code(1)};
+                                        johab::hanja_code(0), johab::hanja_code(1)};
     // F3 on the syllable shows nothing; on 佳 its panel until Enter; Esc leaves the grid.
     feed("key F3\nkey Right\nkey Right\nkey F3\nkey Enter\nkey F3\nkey Esc\nkey Esc\n");
     EXPECT_EQ(textui::choose_from_grid(list.data(), static_cast<int>(list.size()), "grid"), textui::GRID_CANCELLED);

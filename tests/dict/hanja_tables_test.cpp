@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "johab/hanja_code.h"
 #include "johab/johab_unicode.h"
 
 namespace {
@@ -24,18 +25,18 @@ TEST(HanjaTables, IndexAndCodeConvertBothWays) {
     };
     for (const Case c : {Case{0, 0xE031}, Case{77, 0xE07E}, Case{78, 0xE091}, Case{187, 0xE0FE}, Case{188, 0xE131},
                          Case{4887, 0xF9FE}}) {
-        EXPECT_EQ(dict::hanja_code(c.index), c.code) << c.index;
-        EXPECT_EQ(dict::hanja_index_of(c.code), c.index) << std::hex << c.code;
+        EXPECT_EQ(johab::hanja_code(c.index), c.code) << c.index;
+        EXPECT_EQ(johab::hanja_index(c.code), c.index) << std::hex << c.code;
         const char* text = dict::hanja_code_of(c.index);
         EXPECT_EQ(static_cast<uint8_t>(text[0]), c.code >> 8);
         EXPECT_EQ(static_cast<uint8_t>(text[1]), c.code & 0xFF);
         EXPECT_EQ(text[2], '\0');
     }
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-        const uint16_t code = dict::hanja_code(i);
+        const uint16_t code = johab::hanja_code(i);
         const int trail = code & 0xFF;
         ASSERT_TRUE((trail >= 0x31 && trail <= 0x7E) || (trail >= 0x91 && trail <= 0xFE)) << i;
-        ASSERT_EQ(dict::hanja_index_of(code), i);
+        ASSERT_EQ(johab::hanja_index(code), i);
     }
 }
 
@@ -124,7 +125,7 @@ TEST(HanjaTables, ReadingsAgreeWithThePublicReadingList) {
     const auto unified = compatibility_ideographs(unicode_data);
     int disagree = 0;
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-        char32_t ch = johab::to_unicode(dict::hanja_code(i));
+        char32_t ch = johab::to_unicode(johab::hanja_code(i));
         if (const auto u = unified.find(ch); u != unified.end()) ch = u->second;
         const auto r = readings.find(ch);
         const std::string ours = utf8_of_johab(dict::reading_of(i));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
 #include "johab/johab_unicode.h"
 
 namespace {
@@ -208,7 +209,7 @@ TEST_F(Installed, DesktopEntryIsValid) {
 TEST_F(Installed, IconIsTheGlyphOfHanFromTheFont) {
     const std::string code = johab::from_utf8("漢");
     const int index =
-        dict::hanja_index_of(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+        johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
     std::ifstream font(kProgramDir / "HANJA24.FNT", std::ios::binary);
     font.seekg(static_cast<std::streamoff>(index) * 72);
     std::array<unsigned char, 72> glyph{};

@@ -16,6 +16,7 @@
 
 #include "tests/e2e/e2e_support.h"
 #include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
@@ -100,13 +101,13 @@ TEST_F(Conversion, HanjaCodeWords) {
     const std::vector<std::pair<int, uint16_t>> cases{
         {0, 0xE031}, {77, 0xE07E}, {78, 0xE091}, {187, 0xE0FE}, {188, 0xE131}, {4887, 0xF9FE},
     };
-    for (const auto& [index, code] : cases) EXPECT_EQ(hanja_code_word(index), code) << index;
+    for (const auto& [index, code] : cases) EXPECT_EQ(johab::hanja_code(index), code) << index;
 }
 
 TEST_F(Conversion, ReadingOfCode) {
     // Every Hanja gets the reading of its index, through the bisection over the entries.
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-        const std::string code = text_of(hanja_code_word(i));
+        const std::string code = text_of(johab::hanja_code(i));
         const char* reading = reading_of_code(code.c_str());
         ASSERT_NE(reading, code.c_str()) << i;
         ASSERT_EQ(std::string(reading), std::string(dict::reading_of(i), 2)) << i;
@@ -130,12 +131,12 @@ TEST_F(Conversion, ChooseHanjaOffersTheSyllableAndItsHanja) {
     };
     const std::vector<Case> cases{
         {"한", "Enter", 15, code_of("한")},
-        {"한", "Right Enter", 15, hanja_code_word(4463)},
-        {"한", "End Enter", 15, hanja_code_word(4476)},
+        {"한", "Right Enter", 15, johab::hanja_code(4463)},
+        {"한", "End Enter", 15, johab::hanja_code(4476)},
         {"한", "Right Esc", 15, code_of("한")},
         // 기 has the most Hanja: 65 cells, two pages.
-        {"기", "End Enter", 65, hanja_code_word(637 + 63)},
-        {"가", "Down Enter", 30, hanja_code_word(6)},
+        {"기", "End Enter", 65, johab::hanja_code(637 + 63)},
+        {"가", "Down Enter", 30, johab::hanja_code(6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.syllable) + ": " + c.keys);
@@ -149,8 +150,8 @@ TEST_F(Conversion, ChooseHanjaOffersTheSyllableAndItsHanja) {
     // The second list of the same syllable opens on the Hanja chosen the first time.
     SetUp();
     feed("Right Right Enter Enter");
-    EXPECT_EQ(choose_hanja(han.c_str()), hanja_code_word(4464));
-    EXPECT_EQ(choose_hanja(han.c_str()), hanja_code_word(4464));
+    EXPECT_EQ(choose_hanja(han.c_str()), johab::hanja_code(4464));
+    EXPECT_EQ(choose_hanja(han.c_str()), johab::hanja_code(4464));
     // No reading: no grid, no key read.
     SetUp();
     feed("Enter");
