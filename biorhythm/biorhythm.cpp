@@ -12,6 +12,9 @@
 namespace biorhythm {
 namespace {
 
+// The names and dates of the pastime while it runs.
+constinit BiorhythmState biorhythm_state{};
+
 struct Move {
     uint16_t key;
     int days;

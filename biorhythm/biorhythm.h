@@ -19,7 +19,6 @@ struct BiorhythmState {
 
     void reset() { *this = BiorhythmState{}; }
 };
-extern BiorhythmState biorhythm_state;
 
 // The entry box; false on Esc. The name is kept as it was typed; both dates start empty every
 // time. A month outside 1..12 or a day outside its month is asked for again.

@@ -115,12 +115,16 @@ bool in_set(std::string_view set, uint8_t scan_code) {
     return scan_code != 0 && set.find(static_cast<char>(scan_code)) != std::string_view::npos;
 }
 
-}  // namespace
-
-EditorState& editor_state() {
+EditorState& state() {
     static EditorState s;
     return s;
 }
+
+}  // namespace
+
+const EditorState& editor_state() { return state(); }
+
+void set_editor_position(int top, int cursor) { state() = {top, cursor}; }
 
 int editor_rows_per_page() { return (screen::screen_info().screen_height - 90) / ROW_HEIGHT; }
 
@@ -179,7 +183,7 @@ EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
 }
 
 void draw_editor_page(std::string_view interrupt_set) {
-    const EditorState& s = editor_state();
+    const EditorState& s = state();
     const int rows = editor_rows_per_page();
     int k = 0;
     for (; k < rows; ++k) {
@@ -204,7 +208,7 @@ void draw_editor_page(std::string_view interrupt_set) {
 }
 
 void draw_editor_row(uint8_t effects) {
-    const EditorState& s = editor_state();
+    const EditorState& s = state();
     screen::set_glyph_effects(effects);
     if (effects == screen::EFFECT_REVERSE) screen::set_colors(screen::COLOR_BLACK, screen::COLOR_WHITE);
     const dict::MeaningRecord& record = *fetch_meaning_record(s.cursor);
@@ -221,10 +225,10 @@ void edit_dictionary() {
     const screen::ScreenInfo& info = screen::screen_info();
     const EditorTexts& t = texts();
     const int rows = editor_rows_per_page();
-    EditorState& s = editor_state();
+    EditorState& s = state();
     // A position kept from earlier always lies on the page it names; PgDn may leave a last
     // page shorter than a full one, which is kept as it is.
-    if (s.top < 0 || s.cursor < s.top || s.cursor >= s.top + rows || s.cursor > LAST_INDEX) s.reset();
+    if (s.top < 0 || s.cursor < s.top || s.cursor >= s.top + rows || s.cursor > LAST_INDEX) s = EditorState{};
 
     draw_panel(0, 0, info.screen_width, info.screen_height - 30, t.title.c_str());
     for (size_t i = 0; i < LABELS.size(); ++i) textui::framed_label(LABEL_X[i], LABEL_Y, t.labels[i].c_str(), LABEL_FRAME);

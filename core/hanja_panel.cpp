@@ -108,7 +108,7 @@ int edit_number_field(int column_offset, dict::MeaningRecord& record, int field_
     // Room for any 16-bit value a record may hold, although only two digits can be typed.
     std::array<char, 8> text{};
     std::snprintf(text.data(), text.size(), "%d", dict::record_field(record, field_offset));
-    textui::line_editor.edit_cursor = 0;
+    textui::set_edit_cursor(0);
     for (;;) {
         screen::text_position() = {panel_column() + column_offset, contents_row() + STROKE_LINE};
         textui::set_input_class(textui::CLASS_NUMBER);
@@ -268,7 +268,7 @@ int edit_meaning_field(dict::MeaningRecord& record) {
     // The line editor works on C strings of at most 19 bytes.
     dict::terminate_meanings(record);
     int line = 0;
-    textui::line_editor.edit_cursor = 0;
+    textui::set_edit_cursor(0);
     for (;;) {
         char* text = line == 0 ? dict::record_meaning1(record) : dict::record_meaning2(record);
         screen::text_position() = {panel_column() + MEANING_COLUMN,

@@ -13,7 +13,7 @@
 namespace core {
 
 void quick_view() {
-    const textui::GridState& g = textui::grid_state;
+    const textui::GridState& g = textui::grid_state();
     if (g.grid_list == nullptr || g.grid_cursor < 0 || g.grid_cursor >= g.grid_count) return;
     const uint16_t code = g.grid_list[g.grid_cursor];
     // A grid may also list a Hangul syllable (the conversion list shows the reading first);

@@ -16,8 +16,10 @@
 #include "fuzz/fuzz_support.h"
 #include "johab/hanja_code.h"
 #include "platform/ems.h"
+#include "platform/reset.h"
 #include "platform/textmode.h"
 #include "screen/ems.h"
+#include "screen/reset.h"
 
 namespace {
 
@@ -74,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             platform::Options o = platform::options();
             o.ems = reader == 2;
             platform::set_options(o);
-            platform::ems_reset();
-            screen::ems_layer_reset();
-            platform::text_screen_reset();
+            platform::reset_platform();
+            screen::reset_screen();
             core::set_font_source_choice({reader == 1 ? core::FontSourceKind::file_cache : core::FontSourceKind::ems_preferred,
                                           1 + static_cast<int>(length_word >> 20)});
             core::install_hanja_font(path, core::DEFAULT_GLYPH_CACHE);

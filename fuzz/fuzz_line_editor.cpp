@@ -17,6 +17,7 @@
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -73,11 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The editor: the keys, then Esc often enough to end every entry that is still open.
     fuzz::start_screen();
-    textui::keyboard_state.reset();
-    textui::input_state.reset();
-    textui::composition.reset();
-    textui::line_editor.reset();
-    textui::hanja_conversion_state.reset();
+    textui::reset_textui();
     textui::set_input_class(input_class);
     if (conversion) textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
     // Every Esc ends one open entry or window; the ones left over are dropped with the script.
@@ -86,13 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t calls = 0; platform::key_script_has_presses() && calls <= keys.size(); ++calls) {
         screen::text_position() = {10, 100};
         if (narrow)
-            (void)textui::line_input(10, 100, buffer.data(), textui::line_editor.first_visible, width, capacity);
+            (void)textui::line_input(10, 100, buffer.data(), textui::line_editor().first_visible, width, capacity);
         else
             (void)textui::hangul_input(buffer.data(), capacity);
         check_buffer(buffer, capacity);
         check_composition(textui::composition);
         const int length = static_cast<int>(std::strlen(buffer.data()));
-        if (textui::line_editor.edit_cursor < 0 || textui::line_editor.edit_cursor > length) std::abort();
+        if (textui::line_editor().edit_cursor < 0 || textui::line_editor().edit_cursor > length) std::abort();
     }
     textui::resume_syllable(buffer.data(), capacity);
     check_buffer(buffer, capacity);

@@ -145,9 +145,8 @@ void idiom_edit_form(IdiomRecord& record) {
     idiom_show(record);
     const int column = idiom_panel_column();
     const int top = idiom_panel_row();
-    textui::LineEditorState& editor = textui::line_editor;
     int field = FORM_HANJA;
-    editor.edit_cursor = 0;
+    textui::set_edit_cursor(0);
     for (;;) {
         const FormField f = form_field(field);
         char* text = form_text(record, field);
@@ -157,15 +156,15 @@ void idiom_edit_form(IdiomRecord& record) {
 
         if (result == textui::LINE_ENTER || result == platform::KEY_DOWN) {
             field = next_form_field(field);
-            editor.edit_cursor = 0;
+            textui::set_edit_cursor(0);
         } else if (result == platform::KEY_UP) {
             field = previous_form_field(field);
-            editor.edit_cursor = 0;
+            textui::set_edit_cursor(0);
         } else if (result == textui::LINE_FULL_OR_SCROLLED && field == FORM_MEANING1) {
             // The first meaning line is full: the syllable that did not fit goes on composing at
             // the start of the second line.
             field = FORM_MEANING2;
-            editor.edit_cursor = 0;
+            textui::set_edit_cursor(0);
             textui::resume_syllable(record.meaning2, IDIOM_MEANING_MAX);
             const FormField next = form_field(field);
             textui::redraw_field_from(column + next.column_offset, top + next.row, record.meaning2, 0,
@@ -173,7 +172,7 @@ void idiom_edit_form(IdiomRecord& record) {
         } else if ((result == platform::KEY_BACKSPACE || result == platform::KEY_LEFT) && field == FORM_MEANING2) {
             // Both come back only with the cursor at the start of the line.
             field = FORM_MEANING1;
-            editor.edit_cursor = std::min(static_cast<int>(std::strlen(record.meaning1)), IDIOM_MEANING_MAX - 1);
+            textui::set_edit_cursor(std::min(static_cast<int>(std::strlen(record.meaning1)), IDIOM_MEANING_MAX - 1));
         } else if (result == platform::KEY_ESC) {
             idiom_hide();
             return;

@@ -23,6 +23,11 @@
 namespace idiom {
 namespace {
 
+IdiomEditorState& idiom_editor_state() {
+    static IdiomEditorState s;
+    return s;
+}
+
 constexpr int FIRST_ROW_Y = 45;
 constexpr int ROW_HEIGHT = 16;
 constexpr int HEADING_Y = 23;
@@ -122,10 +127,7 @@ void edit_current() {
 
 }  // namespace
 
-IdiomEditorState& idiom_editor_state() {
-    static IdiomEditorState s;
-    return s;
-}
+void idiom_editor_reset() { idiom_editor_state().reset(); }
 
 int idiom_editor_rows() { return (screen::screen_info().screen_height - 75) / ROW_HEIGHT; }
 

@@ -15,7 +15,8 @@ struct IdiomEditorState {
 
     void reset() { *this = IdiomEditorState{}; }
 };
-IdiomEditorState& idiom_editor_state();
+// The editor of the run back to the first record (tests).
+void idiom_editor_reset();
 
 // Rows on a page: 25 on a 480-line screen, 20 on a 400-line one.
 int idiom_editor_rows();

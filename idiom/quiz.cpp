@@ -33,6 +33,11 @@
 namespace idiom {
 namespace {
 
+QuizMarks& quiz_marks() {
+    static QuizMarks m;
+    return m;
+}
+
 constexpr int KINDS_COLUMNS = 16;
 constexpr int KINDS_HEIGHT = 84;
 constexpr int KINDS_FIRST_ROW = 20;
@@ -313,10 +318,7 @@ bool run_series(const QuizWindow& w, QuizRun& run, int& right, int& wrong) {
 
 }  // namespace
 
-QuizMarks& quiz_marks() {
-    static QuizMarks m;
-    return m;
-}
+void quiz_marks_reset() { quiz_marks().reset(); }
 
 bool build_kind_table(const std::array<bool, QUIZ_KIND_COUNT>& on, KindTable& table) {
     int filled = -1;  // the last slot filled so far

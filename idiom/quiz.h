@@ -31,7 +31,8 @@ struct QuizMarks {
 
     void reset() { *this = QuizMarks{}; }
 };
-QuizMarks& quiz_marks();
+// Every kind marked off again, as at program start.
+void quiz_marks_reset();
 
 // The kind table of the marks: the first kind on fills the slots up to its own number, each
 // later kind on fills the slots after the previous one up to its own, and the slots left take

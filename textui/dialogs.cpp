@@ -1,5 +1,6 @@
 // Framed label, message box, input box and yes/no box.
 #include "textui/dialogs.h"
+#include "private/state.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +21,12 @@
 
 namespace textui {
 
-constinit DialogState dialog_state{};
+namespace {
+constinit DialogState dialog_state_{};
+}  // namespace
+
+const DialogState& dialog_state() { return dialog_state_; }
+DialogState& mutable_dialog_state() { return dialog_state_; }
 
 namespace {
 
@@ -40,7 +46,7 @@ const std::string& yes_no_label(int answer) {
 // Runs before every key of the input box's entry: the default answer stays when the first
 // key moves the cursor or types nothing that fits, and is replaced by what the first key typed.
 void first_key_handler(char* text) {
-    DialogState& d = dialog_state;
+    DialogState& d = dialog_state_;
     if (d.first_key_state == 0) {
         const size_t length = std::strlen(text);
         const size_t n = std::min(length, d.initial_text.size() - 1);
@@ -51,16 +57,16 @@ void first_key_handler(char* text) {
     }
     if (d.first_key_state < 0) return;
     const screen::TextPosition at = screen::text_position();
-    const uint16_t key = line_editor.last_key;
+    const uint16_t key = mutable_line_editor().last_key;
     const int length = length_of(text);
     // A default longer than the copy is compared as far as the copy goes.
     const bool unchanged = length == d.first_key_state &&
                            std::memcmp(text, d.initial_text.data(), std::min<size_t>(static_cast<size_t>(length), d.initial_text.size() - 1)) == 0;
     if ((key & 0xFF) == 0 || unchanged) {
-        put_text_clipped(at.text_column - line_editor.edit_cursor, at.text_y, text, d.field_columns);
+        put_text_clipped(at.text_column - mutable_line_editor().edit_cursor, at.text_y, text, d.field_columns);
     } else {
         const auto background = static_cast<uint16_t>(screen::background_of(screen::color_attr()));
-        const int field_end = at.text_column - line_editor.edit_cursor + d.field_columns;
+        const int field_end = at.text_column - mutable_line_editor().edit_cursor + d.field_columns;
         const auto clear_from = [&](int column) {
             screen::fill_byte_box(column, at.text_y, std::min<int>(d.first_key_state, field_end - column), 16, background);
         };
@@ -102,7 +108,7 @@ void message_box(const char* text) {
 }
 
 int input_box(int column, int y, const char* prompt, char* buffer, int capacity) {
-    LineEditorState& editor = line_editor;
+    LineEditorState& editor = mutable_line_editor();
     const int saved_cursor = editor.edit_cursor;
     const TextHook saved_hook = editor.key_hook;
     editor.edit_cursor = 0;
@@ -114,8 +120,8 @@ int input_box(int column, int y, const char* prompt, char* buffer, int capacity)
     screen::draw_line(8 * column + 1, y + 21, 8 * (column + w) - 2, y + 21, static_cast<int>(colors >> 16));
     put_text_with_effects(column + 1 + (w - 2 - prompt_length) / 2, y + 4, prompt, 0);
 
-    dialog_state.first_key_state = 0;
-    dialog_state.field_columns = capacity;
+    dialog_state_.first_key_state = 0;
+    dialog_state_.field_columns = capacity;
     set_key_hook(first_key_handler);
     screen::text_position() = {column + 1, y + 24};
     screen::set_glyph_effects(0);
@@ -131,7 +137,7 @@ int input_box(int column, int y, const char* prompt, char* buffer, int capacity)
     screen::close_window(8 * column, y);
     screen::restore_glyph_effects();
     set_key_hook(saved_hook);
-    dialog_state.first_key_state = -1;
+    dialog_state_.first_key_state = -1;
     return result == LINE_ENTER ? 1 : 0;
 }
 

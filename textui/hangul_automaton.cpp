@@ -1,5 +1,6 @@
-// Layouts, combination tables and the composition automaton of both Hangul keyboards.
+// Layouts, combination tables and the composition_ automaton of both Hangul keyboards.
 #include "textui/hangul_automaton.h"
+#include "private/state.h"
 
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
@@ -7,7 +8,12 @@
 
 namespace textui {
 
-constinit Composition composition{};
+namespace {
+constinit Composition composition_{};
+}  // namespace
+
+const Composition& composition() { return composition_; }
+Composition& mutable_composition() { return composition_; }
 
 namespace {
 
@@ -305,5 +311,8 @@ uint16_t compose_key(Composition& c, int input_mode, uint16_t key, uint8_t shift
         key ^= 0x20;
     return input_mode == INPUT_HANGUL2 ? compose_2beolsik(c, key) : compose_3beolsik(c, key);
 }
+
+void commit_syllable() { commit_syllable(composition_); }
+uint16_t uncommit_syllable() { return uncommit_syllable(composition_); }
 
 }  // namespace textui

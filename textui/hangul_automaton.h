@@ -61,15 +61,17 @@ struct Composition {
     void reset() { *this = Composition{}; }
 };
 
-// The composition of the whole program (one text entry at a time).
-extern Composition composition;
+// The composition of the whole program (one text entry at a time), read-only; the key reader
+// and the line editor change it.
+const Composition& composition();
 
 // Ends the composition and keeps a copy for uncommit_syllable.
 void commit_syllable(Composition& c);
 // Puts the last committed syllable back; returns its code (HANGUL_BLANK when there was none).
 uint16_t uncommit_syllable(Composition& c);
-inline void commit_syllable() { commit_syllable(composition); }
-inline uint16_t uncommit_syllable() { return uncommit_syllable(composition); }
+// The same on the composition of the whole program.
+void commit_syllable();
+uint16_t uncommit_syllable();
 
 // One keystroke of each layout (key is a key word, Backspace 0x0E08 undoes one keystroke).
 // Returns a plain character, 0x0E08 with nothing composed, or a Johab code (see compose_key).

@@ -1,6 +1,7 @@
 // Hanja conversion: reading lookups by bisection over the reading table, the "한자사전" list,
 // and F9's conversion at the line editor's cursor.
 #include "textui/hanja_conversion.h"
+#include "private/state.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +16,12 @@
 
 namespace textui {
 
-constinit HanjaConversionState hanja_conversion_state{};
+namespace {
+constinit HanjaConversionState hanja_conversion_state_{};
+}  // namespace
+
+const HanjaConversionState& hanja_conversion_state() { return hanja_conversion_state_; }
+HanjaConversionState& mutable_hanja_conversion_state() { return hanja_conversion_state_; }
 
 namespace {
 
@@ -57,7 +63,7 @@ const char* reading_of_code(const char* p) {
         const int mid = (low + high) / 2;
         const dict::ReadingEntry& e = table[static_cast<size_t>(mid)];
         if (index >= e.first && index <= e.first + e.count - 1) {
-            auto& out = hanja_conversion_state.reading_result;
+            auto& out = hanja_conversion_state_.reading_result;
             out[0] = static_cast<char>(e.reading >> 8);
             out[1] = static_cast<char>(e.reading & 0xFF);
             out[2] = '\0';
@@ -86,7 +92,7 @@ uint16_t choose_hanja(const char* s) {
 }
 
 void convert_at_cursor(char* text) {
-    char* p = text + line_editor.edit_cursor;
+    char* p = text + mutable_line_editor().edit_cursor;
     const uint8_t lead = byte_at(p, 0);
     // A lead byte cut off by the end of the text is no character: converting it would write
     // over the terminator.
@@ -102,7 +108,7 @@ void convert_at_cursor(char* text) {
     }
     const screen::TextPosition at = screen::text_position();
     put_text_at(at.text_column, at.text_y, p);
-    if (p[0] != '\0') line_editor.edit_cursor += two_byte ? 2 : 1;
+    if (p[0] != '\0') mutable_line_editor().edit_cursor += two_byte ? 2 : 1;
 }
 
 }  // namespace textui

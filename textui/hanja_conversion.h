@@ -17,7 +17,8 @@ struct HanjaConversionState {
 
     void reset() { *this = HanjaConversionState{}; }
 };
-extern HanjaConversionState hanja_conversion_state;
+// The module state, read-only; it changes through the functions below.
+const HanjaConversionState& hanja_conversion_state();
 
 // Entry number 0..472 of the reading table for the syllable in the first two bytes of s, or -1.
 int find_reading(const char* s);

@@ -32,7 +32,8 @@ struct InputState {
     void reset() { *this = InputState{}; }
 };
 
-extern InputState input_state;
+// The module state, read-only; it changes through the functions below.
+const InputState& input_state();
 
 // Installs (or with nullptr removes) the input-mode display.
 void set_input_mode_hook(InputModeHook hook);
@@ -41,6 +42,10 @@ void set_input_mode_hook(InputModeHook hook);
 // class 0 and 3 English, 1 2-beolsik, 2 3-beolsik. The syllable being composed is untouched.
 void set_input_class(int input_class);
 void restore_input_class();
+// Sets the class alone: nothing is saved and the mode stays.
+void replace_input_class(int input_class);
+// Insert (true) or overwrite for the next entries.
+void set_insert_mode(bool insert);
 
 // Mode 0 toggles between English and the Hangul layout of the class; 1 or 2 selects that
 // mode. Classes 0 and 3 never switch.

@@ -1,6 +1,7 @@
 // The key reader with its pushed-back key and hot keys, the blinking cursor cell and the
 // Hangul key input built on them.
 #include "textui/key_reader.h"
+#include "private/state.h"
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -11,7 +12,12 @@
 
 namespace textui {
 
-constinit KeyboardState keyboard_state{};
+namespace {
+constinit KeyboardState keyboard_state_{};
+}  // namespace
+
+const KeyboardState& keyboard_state() { return keyboard_state_; }
+KeyboardState& mutable_keyboard_state() { return keyboard_state_; }
 
 namespace {
 
@@ -19,7 +25,7 @@ namespace {
 constexpr unsigned BLINK_POLL_MS = 10;
 
 HotKeyHandler hot_handler_of(uint16_t key) {
-    const KeyboardState& k = keyboard_state;
+    const KeyboardState& k = keyboard_state_;
     for (size_t i = 0; i < k.hot_keys.size() && k.hot_keys[i] != 0; ++i)
         if (k.hot_keys[i] == key) return k.hot_handlers[i];
     return nullptr;
@@ -28,7 +34,7 @@ HotKeyHandler hot_handler_of(uint16_t key) {
 }  // namespace
 
 uint16_t read_key(int command) {
-    KeyboardState& k = keyboard_state;
+    KeyboardState& k = keyboard_state_;
     if (command == KEY_SHIFT_FLAGS) return platform::bios_shift_flags();
     if (command == KEY_TEST) return k.pushed_key != 0 || platform::bios_key_available() ? 1 : 0;
     if (k.pushed_key != 0) {
@@ -48,7 +54,7 @@ uint16_t read_key(int command) {
 }
 
 int register_hot_key(uint16_t key, HotKeyHandler handler) {
-    KeyboardState& k = keyboard_state;
+    KeyboardState& k = keyboard_state_;
     if (key == 0) return 0;
     size_t slot = 0;
     while (slot < k.hot_keys.size() && k.hot_keys[slot] != 0 && k.hot_keys[slot] != key) ++slot;
@@ -60,10 +66,10 @@ int register_hot_key(uint16_t key, HotKeyHandler handler) {
     return 1;
 }
 
-void push_back_key(uint16_t key) { keyboard_state.pushed_key = key; }
+void push_back_key(uint16_t key) { keyboard_state_.pushed_key = key; }
 
 void note_cursor_cell(const char* text_at_cursor) {
-    std::array<char, 3>& cell = keyboard_state.cursor_cell;
+    std::array<char, 3>& cell = keyboard_state_.cursor_cell;
     cell = {' ', '\0', '\0'};
     if (text_at_cursor == nullptr || text_at_cursor[0] == '\0') return;
     cell[0] = text_at_cursor[0];
@@ -75,7 +81,7 @@ void show_cursor_cell(int column, int y, bool highlighted) {
     // reversed text; the one-level memory of set_glyph_effects is left to its owner.
     const uint8_t effects = screen::glyph_effects();
     if (highlighted) screen::replace_glyph_effects(static_cast<uint8_t>(effects ^ screen::EFFECT_REVERSE));
-    put_text_at(column, y, keyboard_state.cursor_cell.data());
+    put_text_at(column, y, keyboard_state_.cursor_cell.data());
     screen::replace_glyph_effects(effects);
 }
 
@@ -116,11 +122,13 @@ uint16_t blink_until_key(unsigned period_ms, uint8_t* shift_flags) {
 
 uint16_t wait_key_blinking(unsigned period_ms) { return blink_until_key(period_ms, nullptr); }
 
-uint16_t read_composed_key() {
-    composition.started_code = 0;
+ComposedKey read_composed_key() {
+    Composition& c = mutable_composition();
+    c.started_code = 0;
     uint8_t flags = 0;
     const uint16_t key = blink_until_key(0, &flags);
-    return compose_key(composition, input_state.input_mode, key, flags);
+    const uint16_t composed = compose_key(c, input_state().input_mode, key, flags);
+    return {composed, c.started_code};
 }
 
 }  // namespace textui

@@ -30,7 +30,8 @@ struct KeyboardState {
     void reset() { *this = KeyboardState{}; }
 };
 
-extern KeyboardState keyboard_state;
+// The module state, read-only; it changes through the functions below.
+const KeyboardState& keyboard_state();
 
 // 0: the next key (waits; hot-key handlers run first and may replace it by pushing a key);
 // 1: nonzero when a key is available; 2: the BIOS shift flags.
@@ -40,9 +41,14 @@ int register_hot_key(uint16_t key, HotKeyHandler handler);
 // The next read_key(0) returns key without reading the keyboard.
 void push_back_key(uint16_t key);
 
+// A key as the automaton gave it back, and the syllable it ended or started.
+struct ComposedKey {
+    uint16_t key;           // what compose_key returned
+    uint16_t started_code;  // the syllable a committing key ended or a jamo key started; 0: none
+};
 // Waits with the blinking cursor and runs the key through the automaton in the current
-// keyboard mode (see compose_key); sets composition.started_code.
-uint16_t read_composed_key();
+// keyboard mode (see compose_key).
+ComposedKey read_composed_key();
 
 // Records the character at the cursor (a space at the end of the text); draws nothing.
 void note_cursor_cell(const char* text_at_cursor);

@@ -1,5 +1,6 @@
 // The one-line Hangul editor and the text-editing helpers it is built from.
 #include "textui/line_input.h"
+#include "private/state.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,12 @@
 
 namespace textui {
 
-constinit LineEditorState line_editor{};
+namespace {
+constinit LineEditorState line_editor_{};
+}  // namespace
+
+const LineEditorState& line_editor() { return line_editor_; }
+LineEditorState& mutable_line_editor() { return line_editor_; }
 
 namespace {
 
@@ -49,11 +55,13 @@ bool number_class_char(int ch) {
 
 }  // namespace
 
-void set_status_hook(StatusHook hook) { line_editor.status_hook = hook; }
-void set_key_hook(TextHook hook) { line_editor.key_hook = hook; }
+void set_edit_cursor(int byte_index) { line_editor_.edit_cursor = byte_index; }
+
+void set_status_hook(StatusHook hook) { line_editor_.status_hook = hook; }
+void set_key_hook(TextHook hook) { line_editor_.key_hook = hook; }
 void set_conversion_key(uint16_t key, TextHook hook) {
-    line_editor.conversion_key = key;
-    line_editor.conversion_hook = hook;
+    line_editor_.conversion_key = key;
+    line_editor_.conversion_hook = hook;
 }
 
 void insert_text_at(int index, const char* piece, char* text) {
@@ -99,7 +107,7 @@ void overwrite_text_at(int index, const char* piece, char* text) {
 }
 
 void store_text_at(int index, const char* piece, char* text) {
-    if (input_state.insert_mode)
+    if (mutable_input_state().insert_mode)
         insert_text_at(index, piece, text);
     else
         overwrite_text_at(index, piece, text);
@@ -109,7 +117,7 @@ int length_after_store(int index, const char* piece, const char* text) {
     const int length = length_of(text);
     const int n = length_of(piece);
     index = std::clamp(index, 0, length);
-    if (input_state.insert_mode || text[index] == '\0') return length + n;
+    if (mutable_input_state().insert_mode || text[index] == '\0') return length + n;
     if (n == 2 && !is_lead(text[index]) && is_lead(text[index + 1])) return length + 1;
     return std::max(length, index + n);
 }
@@ -127,7 +135,7 @@ void remove_first_char(char* text, char c) {
 }
 
 void resume_syllable(char* text, int capacity) {
-    LineEditorState& s = line_editor;
+    LineEditorState& s = line_editor_;
     const uint16_t code = uncommit_syllable();
     if (code == johab::HANGUL_BLANK) return;
     const Piece piece(code);
@@ -143,7 +151,7 @@ void resume_syllable(char* text, int capacity) {
 }
 
 uint16_t line_input(int column, int y, char* text, int first, int width, int capacity) {
-    LineEditorState& s = line_editor;
+    LineEditorState& s = line_editor_;
     width = std::max(width, 1);
     capacity = std::max(capacity, 0);
     // A cursor left past the end (or inside a character) by an earlier entry would make every
@@ -170,11 +178,12 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             s.edit_cursor = c;
         }
         place_text_position();
-        const uint16_t key = read_composed_key();
+        const ComposedKey composed = read_composed_key();
+        const uint16_t key = composed.key;
         s.last_key = key;
         show_cursor_cell(cursor_column, y, false);
         old = s.edit_cursor;
-        const uint16_t started = composition.started_code;
+        const uint16_t started = composed.started_code;
         // The syllable in progress really stands at the cursor: only then is it overwritten in
         // place or stepped over.
         const bool syllable_here = s.syllable_in_text && char_size_at(text, s.edit_cursor) == 2;
@@ -212,7 +221,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             case platform::SCAN_END: s.edit_cursor = length; break;
             case platform::SCAN_INSERT:
                 if (started != 0 && syllable_here && s.edit_cursor < e + width - 1) s.edit_cursor += 2;
-                input_state.insert_mode = !input_state.insert_mode;
+                mutable_input_state().insert_mode = !mutable_input_state().insert_mode;
                 break;
             case platform::SCAN_DELETE: delete_char_at(s.edit_cursor, text); break;
             default: advance_past_syllable(); return key;
@@ -260,7 +269,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
                 advance_past_syllable();
                 return key;
             }
-            if (input_state.input_class == CLASS_NUMBER && !number_class_char(ch)) continue;
+            if (mutable_input_state().input_class == CLASS_NUMBER && !number_class_char(ch)) continue;
             enter = ch == '\r';
             const Piece one(static_cast<uint16_t>(ch));
             if (length + 1 > capacity) {
@@ -321,7 +330,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
 
 uint16_t hangul_input(char* text, int n) {
     const screen::TextPosition field = screen::text_position();
-    line_editor.edit_cursor = char_start_at_or_before(line_editor.edit_cursor, text);
+    line_editor_.edit_cursor = char_start_at_or_before(line_editor_.edit_cursor, text);
     const uint16_t result = line_input(field.text_column, field.text_y, text, 0, n, n);
     screen::text_position() = field;
     return result;

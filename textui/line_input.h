@@ -36,7 +36,8 @@ struct LineEditorState {
 
     void reset() { *this = LineEditorState{}; }
 };
-extern LineEditorState line_editor;
+// The module state, read-only; it changes through the functions below.
+const LineEditorState& line_editor();
 
 // Edits text (capacity bytes at most; the buffer holds capacity + 1) on one line whose first
 // cell is (column, pixel row y), showing width columns from byte first. Returns LINE_ENTER
@@ -51,6 +52,9 @@ uint16_t hangul_input(char* text, int n);
 // overwrite as insert_mode says), with edit_cursor 0, so typing goes on composing it. When it
 // does not fit within capacity it stays committed and text is unchanged.
 void resume_syllable(char* text, int capacity);
+
+// Puts the cursor of the next entry at a byte index of its text (0: the start).
+void set_edit_cursor(int byte_index);
 
 void set_status_hook(StatusHook hook);
 void set_key_hook(TextHook hook);

@@ -1,5 +1,6 @@
 // The Hanja selection grid: geometry, page drawing, the cursor bar and its moves.
 #include "textui/selection_grid.h"
+#include "private/state.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +17,12 @@
 
 namespace textui {
 
-constinit GridState grid_state{};
+namespace {
+constinit GridState grid_state_{};
+}  // namespace
+
+const GridState& grid_state() { return grid_state_; }
+GridState& mutable_grid_state() { return grid_state_; }
 
 namespace {
 
@@ -28,8 +34,8 @@ constexpr std::array<uint8_t, 4> BAR_BYTES{0xDD, 0x20, 0x20, 0xDE};
 constexpr int FIRST_CELL_ROW = 19;
 constexpr int SEPARATOR_ROW = 17;
 
-int cell_column(int cell) { return grid_state.grid_column + 3 * (cell % GRID_COLUMNS); }
-int cell_row(int cell) { return grid_state.grid_y + FIRST_CELL_ROW + 16 * (cell / GRID_COLUMNS); }
+int cell_column(int cell) { return grid_state_.grid_column + 3 * (cell % GRID_COLUMNS); }
+int cell_row(int cell) { return grid_state_.grid_y + FIRST_CELL_ROW + 16 * (cell / GRID_COLUMNS); }
 
 // The code word as a text: the character alone, or padded by a space on each side.
 struct CodeText {
@@ -47,7 +53,7 @@ struct CodeText {
 uint16_t background_fill() { return static_cast<uint16_t>(screen::background_of(screen::color_attr())); }
 
 void draw_page() {
-    const GridState& g = grid_state;
+    const GridState& g = grid_state_;
     const int m = std::min(g.grid_count - g.grid_top, GRID_PAGE);
     for (int k = 0; k < m; ++k)
         put_text_at(cell_column(k) + 1, cell_row(k), CodeText(g.grid_list[g.grid_top + k], false).text());
@@ -62,7 +68,7 @@ void draw_page() {
 
 // Applies a cursor key to grid_cursor and grid_top; true when grid_top changed.
 bool move_cursor(uint8_t scan) {
-    GridState& g = grid_state;
+    GridState& g = grid_state_;
     const int last = g.grid_count - 1;
     const int old_top = g.grid_top;
     switch (scan) {
@@ -93,7 +99,7 @@ bool move_cursor(uint8_t scan) {
 }  // namespace
 
 int choose_from_grid(const uint16_t* list, int count, const char* title) {
-    GridState& g = grid_state;
+    GridState& g = grid_state_;
     // An empty list has no cell to show or choose; no window opens, so close_grid stays a no-op.
     if (list == nullptr || count < 1) return GRID_CANCELLED;
     g.grid_count = count;
@@ -163,7 +169,7 @@ int choose_from_grid(const uint16_t* list, int count, const char* title) {
 }
 
 void close_grid() {
-    GridState& g = grid_state;
+    GridState& g = grid_state_;
     if (!g.window_open) return;
     g.window_open = false;
     screen::close_window(8 * g.grid_column - 2, g.grid_y - 2);

@@ -60,7 +60,7 @@ TEST(MenuCommandTable, SlotsBehindTheItemsAndEmptySlots) {
 }
 
 TEST(MainMenus, FourMenusWithEvenlyPaddedItems) {
-    menu_state().reset();
+    menus_reset();
     ASSERT_TRUE(define_main_menus());
     struct Row {
         int left, width, count;

@@ -19,6 +19,7 @@
 #include "platform/frontend.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
+#include "platform/reset.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
 #include "screen/char_draw.h"
@@ -26,6 +27,7 @@
 #include "screen/glyphs.h"
 #include "screen/hanja_source.h"
 #include "screen/primitives.h"
+#include "screen/reset.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
 #include "tests/e2e/e2e_support.h"
@@ -35,6 +37,7 @@
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/reset.h"
 #include "textui/screen_areas.h"
 #include "textui/selection_grid.h"
 #include "textui/text_output.h"
@@ -60,23 +63,9 @@ std::string read_file(const fs::path& p) {
     o.ems = false;
     o.trace_file = "trace.txt";
     platform::set_options(o);
-    platform::trace_reset();
-    platform::keyboard_reset();
-    platform::video_reset();
-    screen::screen_reset();
-    screen::char_draw_reset();
-    screen::colors_reset();
-    screen::primitives_reset();
-    screen::windows_reset();
-    screen::hanja_source_reset();
-    textui::screen_areas_reset();
-    textui::keyboard_state.reset();
-    textui::input_state.reset();
-    textui::line_editor.reset();
-    textui::grid_state.reset();
-    textui::hanja_conversion_state.reset();
-    textui::dialog_state.reset();
-    textui::composition.reset();
+    platform::reset_platform();
+    screen::reset_screen();
+    textui::reset_textui();
     platform::KeyScript parsed = platform::parse_key_script(read_file(script));
     if (parsed.error_line != 0) _exit(91);
     platform::install_key_script(std::move(parsed.events));

@@ -25,10 +25,12 @@
 #include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/textui/textui_fixture.h"
+#include "textui/screen_areas.h"
 #include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/reset.h"
 #include "textui/selection_grid.h"
 
 namespace {
@@ -62,11 +64,8 @@ protected:
     void SetUp() override {
         screen_test::start_text_screen(GetParam(), trace_path);
         platform::keyboard_reset();
-        textui::keyboard_state.reset();
-        textui::input_state.reset();
-        textui::line_editor.reset();
-        textui::grid_state.reset();
-        radical_picker_state.reset();
+        textui::reset_textui();
+        set_last_radical(0);
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const char* f : {"hmean.dat", "hbusu.fnt", "HANJA24.FNT", "hanja.fnt"})
@@ -241,7 +240,7 @@ TEST_P(Panel, EntryEditorRunsTheFieldCycleAndWritesTheRecord) {
     EXPECT_EQ(johab::to_utf8(std::string(dict::record_meaning1_text(rec))), "아름다울곱다");
     EXPECT_TRUE(traced(20, 24, "16"));
     EXPECT_TRUE(traced(13, 8, "(마음심(4))"));
-    EXPECT_EQ(radical_picker_state.last_radical, 68);
+    EXPECT_EQ(radical_picker_state().last_radical, 68);
     // Written through: the file holds the same bytes.
     const dict::MeaningRecord on_disk = file_record(dir / "hmean.dat", 1);
     EXPECT_EQ(std::memcmp(on_disk.bytes, rec.bytes, sizeof rec.bytes), 0);

@@ -16,6 +16,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/textui/textui_fixture.h"
 #include "textui/input_state.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class MainScreen : public ::testing::TestWithParam<Adapter> {
 protected:
     void SetUp() override {
         screen_test::start_text_screen(GetParam(), trace_file_);
-        textui::input_state.reset();
+        textui::reset_textui();
     }
     void TearDown() override {
         platform::trace_reset();
@@ -72,7 +73,7 @@ TEST_P(MainScreen, StatusLineShowsEachModeInPlace) {
     screen::set_colors(0, 7);
     for (auto [mode, name] : std::vector<std::pair<int, const char*>>{
              {textui::INPUT_ENGLISH, " 영  문 "}, {textui::INPUT_HANGUL3, " 한 글3 "}, {textui::INPUT_HANGUL2, " 한 글2 "}}) {
-        textui::input_state.input_mode = mode;
+        textui::switch_input_mode(mode);
         draw_status_line();
         EXPECT_TRUE(traced(8, h - 24, std::string("입력상태:") + name)) << name;
     }

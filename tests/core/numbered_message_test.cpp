@@ -15,6 +15,7 @@
 #include "platform/trace.h"
 #include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
         screen_test::start_text_screen(adapter, trace_file);
         platform::keyboard_reset();
         platform::clock_reset();
-        textui::keyboard_state.reset();
+        textui::reset_textui();
         platform::install_key_script(platform::parse_key_script(script).events);
     }
     std::string trace() {

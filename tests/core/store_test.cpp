@@ -17,6 +17,7 @@
 #include "platform/trace.h"
 #include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -242,7 +243,7 @@ protected:
         trace_file = (dir / "trace.txt").string();
         screen_test::start_text_screen(platform::Adapter::vga, trace_file);
         platform::keyboard_reset();
-        textui::keyboard_state.reset();
+        textui::reset_textui();
         platform::install_key_script(platform::parse_key_script(script).events);
     }
     int messages_shown() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/options.h"
+#include "platform/reset.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
 #include "screen/char_draw.h"
@@ -18,6 +19,7 @@
 #include "screen/glyphs.h"
 #include "screen/hanja_source.h"
 #include "screen/primitives.h"
+#include "screen/reset.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
 
@@ -76,14 +78,8 @@ inline void start_screen(platform::Adapter adapter, const std::string& trace_fil
     o.headless = true;
     o.trace_file = trace_file;
     platform::set_options(o);
-    platform::trace_reset();
-    platform::video_reset();
-    screen::screen_reset();
-    screen::char_draw_reset();
-    screen::colors_reset();
-    screen::primitives_reset();
-    screen::windows_reset();
-    screen::hanja_source_reset();
+    platform::reset_platform();
+    screen::reset_screen();
     if (reset_higher_modules != nullptr) reset_higher_modules();
     screen::init_screen(screen::select_video_driver, test_hangul_font().data(), test_ascii_font().data());
 }

@@ -11,6 +11,7 @@
 #include "johab/johab_unicode.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -50,9 +51,12 @@ std::vector<Press> presses(std::string_view keys) {
     return out;
 }
 
+// The automaton's state, owned by the test as by any caller of compose_key.
+Composition composition;
+
 // "2"/"3": Hangul classes 1 and 2; "E": English only (class 0); "N": numbers (class 3).
 void start(std::string_view layout) {
-    input_state.reset();
+    textui::reset_textui();
     composition.reset();
     const int cls = layout == "2" ? CLASS_HANGUL2 : layout == "3" ? CLASS_HANGUL3 : layout == "E" ? CLASS_ENGLISH : CLASS_NUMBER;
     set_input_class(cls);
@@ -70,7 +74,7 @@ std::string type(std::string_view layout, std::string_view keys) {
         pending = 0;
     };
     for (const Press& p : presses(keys)) {
-        const uint16_t r = compose_key(composition, input_state.input_mode, p.key, p.flags);
+        const uint16_t r = compose_key(composition, input_state().input_mode, p.key, p.flags);
         const uint16_t started = composition.started_code;
         if (r == KEY_SHIFT_SPACE) {
             flush(started);
@@ -227,13 +231,13 @@ TEST(HangulAutomaton, LastKeyResultAndStartedCode) {
     for (const StepRow& row : kSteps) {
         start(row.layout);
         uint16_t r = 0;
-        for (const Press& p : presses(row.keys)) r = compose_key(composition, input_state.input_mode, p.key, p.flags);
+        for (const Press& p : presses(row.keys)) r = compose_key(composition, input_state().input_mode, p.key, p.flags);
         EXPECT_EQ(r, row.result) << row.keys;
         EXPECT_EQ(code_text(composition.started_code), row.started) << row.keys;
     }
     // ㄸ keeps the fill of the final.
     start("2");
-    for (const Press& p : presses("ekE")) compose_key(composition, input_state.input_mode, p.key, p.flags);
+    for (const Press& p : presses("ekE")) compose_key(composition, input_state().input_mode, p.key, p.flags);
     EXPECT_EQ(composition.started_code, 0x9841);
 }
 
@@ -265,38 +269,38 @@ TEST(HangulAutomaton, UncommitResumesWhereTheSyllableStood) {
 
 TEST(InputState, ClassesAndModeSwitching) {
     static int hook_calls = 0;
-    input_state.reset();
+    textui::reset_textui();
     hook_calls = 0;
     set_input_mode_hook([] { ++hook_calls; });
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL2);
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL2);
 
     set_input_class(CLASS_NUMBER);
-    EXPECT_EQ(input_state.input_mode, INPUT_ENGLISH);
+    EXPECT_EQ(input_state().input_mode, INPUT_ENGLISH);
     switch_input_mode(INPUT_HANGUL3);
     switch_input_mode(0);
-    EXPECT_EQ(input_state.input_mode, INPUT_ENGLISH);
+    EXPECT_EQ(input_state().input_mode, INPUT_ENGLISH);
     restore_input_class();
-    EXPECT_EQ(input_state.input_class, CLASS_HANGUL2);
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL2);
+    EXPECT_EQ(input_state().input_class, CLASS_HANGUL2);
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL2);
     EXPECT_EQ(hook_calls, 2);
 
     // From 3-beolsik, Shift+Space in class 1 goes to English and then back to 2-beolsik.
     switch_input_mode(INPUT_HANGUL3);
     switch_input_mode(0);
-    EXPECT_EQ(input_state.input_mode, INPUT_ENGLISH);
+    EXPECT_EQ(input_state().input_mode, INPUT_ENGLISH);
     switch_input_mode(0);
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL2);
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL2);
     // Selecting the mode already on redraws nothing.
     switch_input_mode(INPUT_HANGUL2);
     EXPECT_EQ(hook_calls, 5);
 
     set_input_class(CLASS_HANGUL3);
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL3);
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL3);
     set_input_class(CLASS_ENGLISH);  // one level: the class-2 entry is forgotten
     restore_input_class();
-    EXPECT_EQ(input_state.input_class, CLASS_HANGUL3);
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL3);
-    input_state.reset();
+    EXPECT_EQ(input_state().input_class, CLASS_HANGUL3);
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL3);
+    textui::reset_textui();
 }
 
 }  // namespace

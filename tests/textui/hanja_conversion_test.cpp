@@ -30,6 +30,7 @@
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/reset.h"
 #include "textui/selection_grid.h"
 
 namespace {
@@ -60,10 +61,7 @@ protected:
     void SetUp() override {
         screen_test::start_text_screen(platform::Adapter::vga, trace_path);
         platform::keyboard_reset();
-        keyboard_state.reset();
-        grid_state.reset();
-        line_editor.reset();
-        hanja_conversion_state.reset();
+        textui::reset_textui();
     }
     void TearDown() override {
         platform::install_key_script({});
@@ -143,7 +141,7 @@ TEST_F(Conversion, ChooseHanjaOffersTheSyllableAndItsHanja) {
         SetUp();
         feed(c.keys);
         EXPECT_EQ(choose_hanja(johab::from_utf8(c.syllable).c_str()), c.result);
-        EXPECT_EQ(grid_state.grid_count, c.count);
+        EXPECT_EQ(grid_state().grid_count, c.count);
         EXPECT_EQ(screen::window_depth(), 0);
         EXPECT_FALSE(platform::key_script_has_presses());
     }
@@ -185,13 +183,13 @@ TEST_F(Conversion, ConvertAtCursor) {
         const std::string before = johab::from_utf8(start.substr(0, at));
         char buffer[16] = {};
         std::strcpy(buffer, (before + johab::from_utf8(start.substr(at + 1))).c_str());
-        line_editor.edit_cursor = static_cast<int>(before.size());
+        set_edit_cursor(static_cast<int>(before.size()));
         screen::text_position() = {10, 100};
         feed(c.keys);
 
         convert_at_cursor(buffer);
         const std::string text(buffer);
-        const size_t cursor = static_cast<size_t>(line_editor.edit_cursor);
+        const size_t cursor = static_cast<size_t>(line_editor().edit_cursor);
         EXPECT_EQ(johab::to_utf8(text.substr(0, cursor)) + "^" + johab::to_utf8(text.substr(cursor)), c.after);
         EXPECT_FALSE(platform::key_script_has_presses());
         // The text from the converted character is drawn at the text position, left in place.
@@ -203,10 +201,10 @@ TEST_F(Conversion, ConvertAtCursor) {
     // A lead byte cut off by the end of the text is left alone: the terminator stays.
     SetUp();
     char cut[4] = {'a', static_cast<char>(0xD0), '\0', 'Z'};
-    line_editor.edit_cursor = 1;
+    set_edit_cursor(1);
     convert_at_cursor(cut);
     EXPECT_EQ(cut[2], '\0');
-    EXPECT_EQ(line_editor.edit_cursor, 2);
+    EXPECT_EQ(line_editor().edit_cursor, 2);
 }
 
 }  // namespace

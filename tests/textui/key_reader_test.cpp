@@ -12,6 +12,7 @@
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ protected:
         o.headless = true;
         platform::set_options(o);
         platform::keyboard_reset();
-        keyboard_state.reset();
-        input_state.reset();
-        composition.reset();
+        textui::reset_textui();
         f1_calls = 0;
     }
     void TearDown() override { platform::keyboard_reset(); }
@@ -46,7 +45,7 @@ TEST_F(KeyReader, HotKeyHandlerRunsAndTheKeyStillComesBack) {
     EXPECT_EQ(read_key(KEY_READ), 'a');
     // A handler that pushes a key replaces the key read, and the pushed key is used up.
     EXPECT_EQ(read_key(KEY_READ), platform::KEY_ESC);
-    EXPECT_EQ(keyboard_state.pushed_key, 0);
+    EXPECT_EQ(keyboard_state().pushed_key, 0);
     EXPECT_EQ(f1_calls, 1);
 }
 
@@ -73,7 +72,7 @@ TEST_F(KeyReader, TenHotKeySlots) {
     platform::bios_push_key(0x5D00, 0);
     EXPECT_EQ(read_key(KEY_READ), 0x5400);
     EXPECT_EQ(f1_calls, 1);
-    EXPECT_EQ(keyboard_state.hot_keys[HOT_KEY_SLOTS - 1], 0x5D00);
+    EXPECT_EQ(keyboard_state().hot_keys[HOT_KEY_SLOTS - 1], 0x5D00);
 }
 
 TEST_F(KeyReader, ComposedKeysTakeTheirOwnShiftFlags) {
@@ -84,21 +83,23 @@ TEST_F(KeyReader, ComposedKeysTakeTheirOwnShiftFlags) {
     platform::bios_push_key(k, 0);
     platform::bios_push_key(platform::KEY_SPACE, platform::SHIFT_LEFT);
     platform::bios_push_key(platform::KEY_SPACE, 0);
-    EXPECT_EQ(read_composed_key(), 0x8841);
-    EXPECT_EQ(read_composed_key(), 0x8861);
-    EXPECT_EQ(read_composed_key(), KEY_SHIFT_SPACE);
-    EXPECT_EQ(composition.started_code, 0x8861);
-    EXPECT_EQ(read_composed_key(), platform::KEY_SPACE);
-    EXPECT_EQ(composition.started_code, 0);
+    EXPECT_EQ(read_composed_key().key, 0x8841);
+    EXPECT_EQ(read_composed_key().key, 0x8861);
+    const ComposedKey shift_space = read_composed_key();
+    EXPECT_EQ(shift_space.key, KEY_SHIFT_SPACE);
+    EXPECT_EQ(shift_space.started_code, 0x8861);
+    const ComposedKey space = read_composed_key();
+    EXPECT_EQ(space.key, platform::KEY_SPACE);
+    EXPECT_EQ(space.started_code, 0);
 }
 
 TEST_F(KeyReader, NoteCursorCell) {
     note_cursor_cell("\x88\x61z");
-    EXPECT_STREQ(keyboard_state.cursor_cell.data(), "\x88\x61");
+    EXPECT_STREQ(keyboard_state().cursor_cell.data(), "\x88\x61");
     note_cursor_cell("z\x88\x61");
-    EXPECT_STREQ(keyboard_state.cursor_cell.data(), "z");
+    EXPECT_STREQ(keyboard_state().cursor_cell.data(), "z");
     note_cursor_cell("");
-    EXPECT_STREQ(keyboard_state.cursor_cell.data(), " ");
+    EXPECT_STREQ(keyboard_state().cursor_cell.data(), " ");
 }
 
 // The cursor blinks at the text position until the script releases a key at a poll's delay.

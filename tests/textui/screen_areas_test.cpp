@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tests/textui/textui_fixture.h"
+#include "textui/screen_areas.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/trace.h"
 #include "johab/johab_unicode.h"
 #include "tests/textui/textui_fixture.h"
+#include "textui/text_output.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "screen/primitives.h"
 #include "screen/windows.h"
 #include "tests/textui/textui_fixture.h"
+#include "textui/text_output.h"
 #include "textui/screen_areas.h"
 
 namespace {
