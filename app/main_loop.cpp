@@ -49,8 +49,8 @@ bool switch_mode_key(uint16_t key) {
         return true;
     }
     // Shift-Space: the space key word with a Shift held.
-    if (key == KEY_SPACE && (textui::read_key(textui::KEY_SHIFT_FLAGS) & SHIFT_KEYS) != 0) {
-        textui::switch_input_mode(0);
+    if (key == KEY_SPACE && (textui::shift_flags() & SHIFT_KEYS) != 0) {
+        textui::toggle_input_mode();
         return true;
     }
     return false;
@@ -73,7 +73,7 @@ void main_loop() {
     core::show_about();
     for (;;) {
         check_depths();
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (switch_mode_key(key)) continue;
         if (Command command = command_for_key(key); command != nullptr) command();
     }

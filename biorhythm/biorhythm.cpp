@@ -38,7 +38,7 @@ enum class ChartExit { leave, enter_again };
 // Keys on the drawn chart until Esc or Alt-R.
 ChartExit browse_chart(BiorhythmState& s) {
     for (;;) {
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (key == platform::KEY_ESC) return ChartExit::leave;
         if (key == platform::KEY_ALT_R) return ChartExit::enter_again;
         const Move* move = move_of(key);

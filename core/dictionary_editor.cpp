@@ -240,11 +240,11 @@ void edit_dictionary() {
         textui::print_at(info.bytes_per_line - 24, LABEL_Y, t.counter.c_str(), s.cursor + 1);
         uint16_t key = 0;
         // Keys arriving faster than the screen skip the highlight.
-        if (textui::read_key(textui::KEY_TEST) != 0) {
-            key = textui::read_key(textui::KEY_READ);
+        if (textui::key_available()) {
+            key = textui::read_key();
         } else {
             draw_editor_row(screen::EFFECT_REVERSE);
-            key = textui::read_key(textui::KEY_READ);
+            key = textui::read_key();
             draw_editor_row(0);
         }
         const auto character = static_cast<uint8_t>(key & 0xFF);

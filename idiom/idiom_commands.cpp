@@ -97,7 +97,7 @@ char* form_text(IdiomRecord& r, int field) {
 // Waits for Esc or Enter, ignoring every other key; true for Esc.
 bool wait_esc_or_enter() {
     for (;;) {
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (key == platform::KEY_ESC) return true;
         if ((key & 0xFF) == '\r') return false;
     }

@@ -211,7 +211,7 @@ void idiom_dictionary_editor() {
         const bool any = s.current < count;
         if (any) draw_row(s.current, s.current - s.top, true);
         textui::print_at(COUNTER_COLUMN, HEADING_Y, t.counter.c_str(), any ? s.current + 1 : 0, count);
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (any) draw_row(s.current, s.current - s.top, false);
         if (key == platform::KEY_ESC) {
             core::draw_main_screen();

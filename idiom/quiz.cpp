@@ -195,13 +195,13 @@ int ask_question(const QuizWindow& w, int kind, int item, int pool_size) {
     clear_time_bar(w);
     int step = 0;
     for (; step < QUESTION_STEPS; ++step) {
-        if (textui::read_key(textui::KEY_TEST) != 0) break;
+        if (textui::key_available()) break;
         platform::delay_ms(QUESTION_STEP_MS);
         const int length = (step + 1) * TIME_BAR_PIXELS / QUESTION_STEPS;
         screen::fill_box(w.left() + 12, w.top + 241, w.left() + 11 + length, w.top + 247, time_bar_fill());
     }
     if (step == QUESTION_STEPS) return 0;
-    const uint16_t key = textui::read_key(textui::KEY_READ);
+    const uint16_t key = textui::read_key();
     if (key == platform::KEY_ESC) return -1;
     const int c = key & 0xFF;
     // Any other key ends the wait as an answer that names none of the choices.
@@ -227,7 +227,7 @@ void show_series_result(int right, int wrong, const std::string& verdict) {
     textui::print_at(column + 3, top + 20, t.result_right.c_str(), right);
     textui::print_at(column + 3, top + 40, t.result_wrong.c_str(), wrong);
     textui::put_text_with_effects(column + 3, top + 60, verdict.c_str(), screen::EFFECT_REVERSE);
-    textui::read_key(textui::KEY_READ);
+    textui::read_key();
     core::close_titled_window(column, top);
 }
 
@@ -273,7 +273,7 @@ void show_answers(const QuizRun& run) {
         const char* text = (*lines)[static_cast<size_t>(cursor)].data();
         const int y = top + 20 + 16 * cursor;
         textui::put_text_with_effects(column, y, text, screen::EFFECT_REVERSE);
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         textui::put_text_at(column, y, text);
         if (key == platform::KEY_ESC) break;
         if (key == platform::KEY_UP) {
@@ -284,13 +284,13 @@ void show_answers(const QuizRun& run) {
             const int item = run.item_of(cursor);
             if (is_idiom_kind(run.kinds[static_cast<size_t>(cursor)])) {
                 idiom_show(idiom_copy(item));
-                textui::read_key(textui::KEY_READ);
+                textui::read_key();
                 idiom_hide();
             } else if (const dict::MeaningRecord* r = core::fetch_meaning_record(item)) {
                 const std::string code = hanja_text(item);
                 const dict::MeaningRecord record = *r;
                 core::show_hanja_panel(code.c_str(), record);
-                textui::read_key(textui::KEY_READ);
+                textui::read_key();
                 core::close_hanja_panel();
             }
         }
@@ -380,7 +380,7 @@ bool choose_question_kinds(KindTable& table) {
         for (int k = 0; k < QUIZ_KIND_COUNT; ++k)
             textui::put_text_with_effects(column, top + KINDS_FIRST_ROW + KINDS_ROW_STEP * k, kind_line(k).c_str(),
                                           k == cursor ? screen::EFFECT_REVERSE : 0);
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (key == platform::KEY_ESC) {
             core::close_titled_window(column, top);
             return false;

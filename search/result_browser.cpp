@@ -29,7 +29,7 @@ CodeText code_text(int index) {
 uint16_t show_hanja_until_key(int index) {
     const CodeText code = code_text(index);
     for (;;) {
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (key == platform::KEY_ESC || (key & 0xFF) == CHAR_ENTER) return key;
         if ((key & 0xFF) == 0 && (key >> 8) == platform::scan_code(platform::KEY_F2)) core::edit_entry(code.data(), *core::fetch_meaning_record(index));
     }

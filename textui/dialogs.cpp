@@ -1,6 +1,5 @@
 // Framed label, message box, input box and yes/no box.
 #include "textui/dialogs.h"
-#include "private/state.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +17,8 @@
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
 #include "textui/text_output.h"
+
+#include "private/state.h"
 
 namespace textui {
 
@@ -103,7 +104,7 @@ void message_box(const char* text) {
     screen::open_default_window(8 * column, y, 8 * (l + 2), 32);
     put_text_with_effects(column + 1, y + 8, text, 0);
     platform::delay_ms(MESSAGE_MIN_MS);
-    read_key(KEY_READ);
+    read_key();
     screen::close_window(8 * column, y);
 }
 

@@ -1,10 +1,11 @@
 // Layouts, combination tables and the composition_ automaton of both Hangul keyboards.
 #include "textui/hangul_automaton.h"
-#include "private/state.h"
 
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "textui/input_state.h"
+
+#include "private/state.h"
 
 namespace textui {
 

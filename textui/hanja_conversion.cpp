@@ -1,7 +1,6 @@
 // Hanja conversion: reading lookups by bisection over the reading table, the "한자사전" list,
 // and F9's conversion at the line editor's cursor.
 #include "textui/hanja_conversion.h"
-#include "private/state.h"
 
 #include <algorithm>
 #include <string>
@@ -14,6 +13,8 @@
 #include "textui/selection_grid.h"
 #include "textui/text_output.h"
 
+#include "private/state.h"
+
 namespace textui {
 
 namespace {
@@ -24,7 +25,6 @@ const HanjaConversionState& hanja_conversion_state() { return hanja_conversion_s
 HanjaConversionState& mutable_hanja_conversion_state() { return hanja_conversion_state_; }
 
 namespace {
-
 
 uint8_t byte_at(const char* p, int i) { return static_cast<uint8_t>(p[i]); }
 

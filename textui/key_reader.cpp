@@ -1,7 +1,6 @@
 // The key reader with its pushed-back key and hot keys, the blinking cursor cell and the
 // Hangul key input built on them.
 #include "textui/key_reader.h"
-#include "private/state.h"
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -9,6 +8,8 @@
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/text_output.h"
+
+#include "private/state.h"
 
 namespace textui {
 
@@ -33,10 +34,12 @@ HotKeyHandler hot_handler_of(uint16_t key) {
 
 }  // namespace
 
-uint16_t read_key(int command) {
+bool key_available() { return keyboard_state_.pushed_key != 0 || platform::bios_key_available(); }
+
+uint8_t shift_flags() { return platform::bios_shift_flags(); }
+
+uint16_t read_key() {
     KeyboardState& k = keyboard_state_;
-    if (command == KEY_SHIFT_FLAGS) return platform::bios_shift_flags();
-    if (command == KEY_TEST) return k.pushed_key != 0 || platform::bios_key_available() ? 1 : 0;
     if (k.pushed_key != 0) {
         const uint16_t key = k.pushed_key;
         k.pushed_key = 0;
@@ -90,12 +93,12 @@ namespace {
 // Reads the key once one is waiting, with the shift flags that went with it: they are taken
 // while the key is still at the head of the buffer, since afterwards the flags belong to the
 // next key when several arrived at once.
-uint16_t take_key(uint8_t* shift_flags) {
-    if (shift_flags != nullptr) *shift_flags = static_cast<uint8_t>(read_key(KEY_SHIFT_FLAGS));
-    return read_key(KEY_READ);
+uint16_t take_key(uint8_t* flags_out) {
+    if (flags_out != nullptr) *flags_out = shift_flags();
+    return read_key();
 }
 
-uint16_t blink_until_key(unsigned period_ms, uint8_t* shift_flags) {
+uint16_t blink_until_key(unsigned period_ms, uint8_t* flags_out) {
     unsigned polls = period_ms / BLINK_POLL_MS;
     if (polls == 0) polls = BLINK_DEFAULT_MS / BLINK_POLL_MS;
     // The cursor cell is where the text position stands now (the line input keeps it there).
@@ -103,16 +106,16 @@ uint16_t blink_until_key(unsigned period_ms, uint8_t* shift_flags) {
     for (;;) {
         show_cursor_cell(at.text_column, at.text_y, true);
         for (unsigned i = 0; i < polls; ++i) {
-            if (read_key(KEY_TEST) != 0) {
+            if (key_available()) {
                 show_cursor_cell(at.text_column, at.text_y, false);
-                return take_key(shift_flags);
+                return take_key(flags_out);
             }
             // A wait point: the headless key script releases its next key here.
             platform::delay_ms(BLINK_POLL_MS);
         }
         show_cursor_cell(at.text_column, at.text_y, false);
         for (unsigned i = 0; i < polls; ++i) {
-            if (read_key(KEY_TEST) != 0) return take_key(shift_flags);
+            if (key_available()) return take_key(flags_out);
             platform::delay_ms(BLINK_POLL_MS);
         }
     }

@@ -1,6 +1,5 @@
 // The one-line Hangul editor and the text-editing helpers it is built from.
 #include "textui/line_input.h"
-#include "private/state.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +12,8 @@
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
+
+#include "private/state.h"
 
 namespace textui {
 
@@ -206,7 +207,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             switch_input_mode(INPUT_HANGUL3);
         } else if (key == KEY_SHIFT_SPACE) {
             advance_past_syllable();
-            switch_input_mode(0);
+            toggle_input_mode();
         } else if ((key & 0xFF) == 0) {
             switch (key >> 8) {
             case platform::SCAN_HOME: s.edit_cursor = 0; break;

@@ -1,9 +1,10 @@
 // Every module of the text layer back to its state at program start.
 #include "textui/reset.h"
 
-#include "private/state.h"
 #include "textui/screen_areas.h"
 #include "textui/text_output.h"
+
+#include "private/state.h"
 
 namespace textui {
 

@@ -1,6 +1,5 @@
 // The Hanja selection grid: geometry, page drawing, the cursor bar and its moves.
 #include "textui/selection_grid.h"
-#include "private/state.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,8 @@
 #include "screen/windows.h"
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
+
+#include "private/state.h"
 
 namespace textui {
 
@@ -143,7 +144,7 @@ int choose_from_grid(const uint16_t* list, int count, const char* title) {
         screen::restore_glyph_effects();
         screen::swap_colors();
 
-        const uint16_t key = read_key(KEY_READ);
+        const uint16_t key = read_key();
         put_text_at(b, r, CodeText(code, true).text());
 
         if (key == platform::KEY_ESC) {

@@ -86,7 +86,7 @@ std::string read_file(const fs::path& p) {
     const int ended = textui::input_box(screen::center_column(width), screen::center_row(44), prompt.c_str(), buffer, 20);
     std::ofstream(dir / "result.txt") << ended << " " << johab::to_utf8(buffer) << "\n";
     textui::put_text_at(2, 60, buffer);
-    textui::read_key(textui::KEY_READ);
+    textui::read_key();
     platform::trace_flush();
     _exit(0);
 }

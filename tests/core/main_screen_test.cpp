@@ -71,7 +71,7 @@ TEST_P(MainScreen, LayoutFollowsTheScreenHeight) {
 TEST_P(MainScreen, StatusLineShowsEachModeInPlace) {
     const int h = screen::screen_info().screen_height;
     screen::set_colors(0, 7);
-    for (auto [mode, name] : std::vector<std::pair<int, const char*>>{
+    for (auto [mode, name] : std::vector<std::pair<textui::InputMode, const char*>>{
              {textui::INPUT_ENGLISH, " 영  문 "}, {textui::INPUT_HANGUL3, " 한 글3 "}, {textui::INPUT_HANGUL2, " 한 글2 "}}) {
         textui::switch_input_mode(mode);
         draw_status_line();

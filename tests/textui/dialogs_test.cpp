@@ -171,7 +171,7 @@ TEST_F(Dialogs, MessageBoxTakesAPushedBackKeyAfterHalfASecond) {
     EXPECT_EQ(platform::clock_ms(), 500u);
     EXPECT_EQ(keyboard_state().pushed_key, 0);
     // The keyboard's own key is still there for whoever reads next.
-    EXPECT_EQ(read_key(KEY_READ), platform::KEY_ENTER);
+    EXPECT_EQ(read_key(), platform::KEY_ENTER);
 }
 
 TEST_F(Dialogs, InputBoxAnswers) {

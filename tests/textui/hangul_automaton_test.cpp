@@ -78,7 +78,7 @@ std::string type(std::string_view layout, std::string_view keys) {
         const uint16_t started = composition.started_code;
         if (r == KEY_SHIFT_SPACE) {
             flush(started);
-            switch_input_mode(0);
+            toggle_input_mode();
         } else if ((r & 0xFF) == 0) {  // function keys pass through
             flush(started);
             if (r == platform::KEY_ALT_3) switch_input_mode(INPUT_HANGUL3);
@@ -277,7 +277,7 @@ TEST(InputState, ClassesAndModeSwitching) {
     set_input_class(CLASS_NUMBER);
     EXPECT_EQ(input_state().input_mode, INPUT_ENGLISH);
     switch_input_mode(INPUT_HANGUL3);
-    switch_input_mode(0);
+    toggle_input_mode();
     EXPECT_EQ(input_state().input_mode, INPUT_ENGLISH);
     restore_input_class();
     EXPECT_EQ(input_state().input_class, CLASS_HANGUL2);
@@ -286,9 +286,9 @@ TEST(InputState, ClassesAndModeSwitching) {
 
     // From 3-beolsik, Shift+Space in class 1 goes to English and then back to 2-beolsik.
     switch_input_mode(INPUT_HANGUL3);
-    switch_input_mode(0);
+    toggle_input_mode();
     EXPECT_EQ(input_state().input_mode, INPUT_ENGLISH);
-    switch_input_mode(0);
+    toggle_input_mode();
     EXPECT_EQ(input_state().input_mode, INPUT_HANGUL2);
     // Selecting the mode already on redraws nothing.
     switch_input_mode(INPUT_HANGUL2);

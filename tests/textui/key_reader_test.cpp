@@ -40,26 +40,26 @@ TEST_F(KeyReader, HotKeyHandlerRunsAndTheKeyStillComesBack) {
     platform::bios_push_key(platform::KEY_F1, 0);
     platform::bios_push_key('a', 0);
     platform::bios_push_key(0x3D00, 0);
-    EXPECT_EQ(read_key(KEY_READ), platform::KEY_F1);
+    EXPECT_EQ(read_key(), platform::KEY_F1);
     EXPECT_EQ(f1_calls, 1);
-    EXPECT_EQ(read_key(KEY_READ), 'a');
+    EXPECT_EQ(read_key(), 'a');
     // A handler that pushes a key replaces the key read, and the pushed key is used up.
-    EXPECT_EQ(read_key(KEY_READ), platform::KEY_ESC);
+    EXPECT_EQ(read_key(), platform::KEY_ESC);
     EXPECT_EQ(keyboard_state().pushed_key, 0);
     EXPECT_EQ(f1_calls, 1);
 }
 
 TEST_F(KeyReader, PushedKeyComesBeforeTheKeyboard) {
     push_back_key(platform::KEY_ENTER);
-    EXPECT_EQ(read_key(KEY_TEST), 1);
+    EXPECT_TRUE(key_available());
     platform::bios_push_key('a', 0);
-    EXPECT_EQ(read_key(KEY_READ), platform::KEY_ENTER);
-    EXPECT_EQ(read_key(KEY_READ), 'a');
-    EXPECT_EQ(read_key(KEY_TEST), 0);
+    EXPECT_EQ(read_key(), platform::KEY_ENTER);
+    EXPECT_EQ(read_key(), 'a');
+    EXPECT_FALSE(key_available());
     // Shift flags always come from the BIOS.
     platform::bios_set_shift_flags(platform::SHIFT_CAPS_LOCK);
     push_back_key('b');
-    EXPECT_EQ(read_key(KEY_SHIFT_FLAGS), platform::SHIFT_CAPS_LOCK);
+    EXPECT_EQ(shift_flags(), platform::SHIFT_CAPS_LOCK);
 }
 
 TEST_F(KeyReader, TenHotKeySlots) {
@@ -70,7 +70,7 @@ TEST_F(KeyReader, TenHotKeySlots) {
     EXPECT_EQ(register_hot_key(0x5400, [] { ++f1_calls; }), 1);
     platform::bios_push_key(0x5400, 0);
     platform::bios_push_key(0x5D00, 0);
-    EXPECT_EQ(read_key(KEY_READ), 0x5400);
+    EXPECT_EQ(read_key(), 0x5400);
     EXPECT_EQ(f1_calls, 1);
     EXPECT_EQ(keyboard_state().hot_keys[HOT_KEY_SLOTS - 1], 0x5D00);
 }
