@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The automaton alone, in both layouts and in English.
-    for (int mode : {textui::INPUT_HANGUL2, textui::INPUT_HANGUL3, textui::INPUT_ENGLISH}) {
+    for (textui::InputMode mode : {textui::INPUT_HANGUL2, textui::INPUT_HANGUL3, textui::INPUT_ENGLISH}) {
         textui::Composition c;
         for (const platform::ScriptKey& k : keys) {
             (void)textui::compose_key(c, mode, k.key, k.shift_flags);

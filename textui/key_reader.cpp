@@ -125,13 +125,12 @@ uint16_t blink_until_key(unsigned period_ms, uint8_t* flags_out) {
 
 uint16_t wait_key_blinking(unsigned period_ms) { return blink_until_key(period_ms, nullptr); }
 
-ComposedKey read_composed_key() {
+ComposeResult read_composed_key() {
     Composition& c = mutable_composition();
     c.started_code = 0;
     uint8_t flags = 0;
     const uint16_t key = blink_until_key(0, &flags);
-    const uint16_t composed = compose_key(c, input_state().input_mode, key, flags);
-    return {composed, c.started_code};
+    return compose_key(c, input_state().input_mode, key, flags);
 }
 
 }  // namespace textui

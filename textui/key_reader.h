@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "textui/hangul_automaton.h"
+
 namespace textui {
 
 // read_key commands.
@@ -41,14 +43,9 @@ int register_hot_key(uint16_t key, HotKeyHandler handler);
 // The next read_key() returns key without reading the keyboard.
 void push_back_key(uint16_t key);
 
-// A key as the automaton gave it back, and the syllable it ended or started.
-struct ComposedKey {
-    uint16_t key;           // what compose_key returned
-    uint16_t started_code;  // the syllable a committing key ended or a jamo key started; 0: none
-};
 // Waits with the blinking cursor and runs the key through the automaton in the current
 // keyboard mode (see compose_key).
-ComposedKey read_composed_key();
+ComposeResult read_composed_key();
 
 // Records the character at the cursor (a space at the end of the text); draws nothing.
 void note_cursor_cell(const char* text_at_cursor);

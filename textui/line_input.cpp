@@ -179,8 +179,8 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             s.edit_cursor = c;
         }
         place_text_position();
-        const ComposedKey composed = read_composed_key();
-        const uint16_t key = composed.key;
+        const ComposeResult composed = read_composed_key();
+        const uint16_t key = composed.code;
         s.last_key = key;
         show_cursor_cell(cursor_column, y, false);
         old = s.edit_cursor;

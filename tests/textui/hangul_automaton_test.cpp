@@ -74,27 +74,31 @@ std::string type(std::string_view layout, std::string_view keys) {
         pending = 0;
     };
     for (const Press& p : presses(keys)) {
-        const uint16_t r = compose_key(composition, input_state().input_mode, p.key, p.flags);
-        const uint16_t started = composition.started_code;
-        if (r == KEY_SHIFT_SPACE) {
-            flush(started);
+        const ComposeResult r = compose_key(composition, input_state().input_mode, p.key, p.flags);
+        switch (r.kind) {
+        case ComposeKind::mode_switch:
+            flush(r.started_code);
             toggle_input_mode();
-        } else if ((r & 0xFF) == 0) {  // function keys pass through
-            flush(started);
-            if (r == platform::KEY_ALT_3) switch_input_mode(INPUT_HANGUL3);
-        } else if (r >= 0x8000) {
-            if (started != 0) {
-                text.push_back(r);
-                pending = started;
+            break;
+        case ComposeKind::syllable:
+            if (r.started_code != 0) {
+                text.push_back(r.code);
+                pending = r.started_code;
             } else {
-                pending = r == johab::HANGUL_BLANK ? 0 : r;
+                pending = r.code == johab::HANGUL_BLANK ? 0 : r.code;
             }
-        } else if (r == platform::KEY_BACKSPACE) {
+            break;
+        case ComposeKind::backspace:
             EXPECT_EQ(pending, 0) << keys;
             if (!text.empty()) text.pop_back();
-        } else {
-            flush(started);
-            if ((r & 0xFF) >= 0x20 && (r & 0xFF) < 0x7F) text.push_back(r & 0xFF);
+            break;
+        case ComposeKind::passed:
+        case ComposeKind::character:
+            flush(r.started_code);
+            if (r.code == platform::KEY_ALT_3) switch_input_mode(INPUT_HANGUL3);
+            // Function keys pass through with no character; printable ones are typed.
+            if ((r.code & 0xFF) >= 0x20 && (r.code & 0xFF) < 0x7F) text.push_back(r.code & 0xFF);
+            break;
         }
     }
     flush(pending);
@@ -231,7 +235,7 @@ TEST(HangulAutomaton, LastKeyResultAndStartedCode) {
     for (const StepRow& row : kSteps) {
         start(row.layout);
         uint16_t r = 0;
-        for (const Press& p : presses(row.keys)) r = compose_key(composition, input_state().input_mode, p.key, p.flags);
+        for (const Press& p : presses(row.keys)) r = compose_key(composition, input_state().input_mode, p.key, p.flags).code;
         EXPECT_EQ(r, row.result) << row.keys;
         EXPECT_EQ(code_text(composition.started_code), row.started) << row.keys;
     }
@@ -244,7 +248,8 @@ TEST(HangulAutomaton, LastKeyResultAndStartedCode) {
 TEST(HangulAutomaton, BackspaceWithNothingComposedChangesNothing) {
     start("2");
     composition.committed = {COMPOSE_FINAL, 0x8865, 3, base_undo_stack()};
-    EXPECT_EQ(compose_key(composition, INPUT_HANGUL2, platform::KEY_BACKSPACE, 0), 0x0E08);
+    EXPECT_EQ(compose_key(composition, INPUT_HANGUL2, platform::KEY_BACKSPACE, 0).kind, ComposeKind::backspace);
+    EXPECT_EQ(composition.started_code, 0);
     EXPECT_EQ(composition.compose_state, COMPOSE_NONE);
     EXPECT_EQ(composition.composed_code, johab::HANGUL_BLANK);
     EXPECT_EQ(composition.undo_count, 0);
@@ -261,9 +266,9 @@ TEST(HangulAutomaton, UncommitResumesWhereTheSyllableStood) {
     EXPECT_EQ(code_text(uncommit_syllable(composition)), "앓");
     EXPECT_EQ(composition.compose_state, COMPOSE_FINAL);
     // The keystrokes are back too: Backspace undoes the last of them, a vowel splits the final.
-    EXPECT_EQ(code_text(compose_key(composition, INPUT_HANGUL2, platform::KEY_BACKSPACE, 0)), "알");
+    EXPECT_EQ(code_text(compose_key(composition, INPUT_HANGUL2, platform::KEY_BACKSPACE, 0).code), "알");
     for (const Press& p : presses("g")) compose_key(composition, INPUT_HANGUL2, p.key, p.flags);
-    EXPECT_EQ(code_text(compose_key(composition, INPUT_HANGUL2, 0x256B, 0)), "알");
+    EXPECT_EQ(code_text(compose_key(composition, INPUT_HANGUL2, 0x256B, 0).code), "알");
     EXPECT_EQ(code_text(composition.started_code), "하");
 }
 

@@ -83,13 +83,13 @@ TEST_F(KeyReader, ComposedKeysTakeTheirOwnShiftFlags) {
     platform::bios_push_key(k, 0);
     platform::bios_push_key(platform::KEY_SPACE, platform::SHIFT_LEFT);
     platform::bios_push_key(platform::KEY_SPACE, 0);
-    EXPECT_EQ(read_composed_key().key, 0x8841);
-    EXPECT_EQ(read_composed_key().key, 0x8861);
-    const ComposedKey shift_space = read_composed_key();
-    EXPECT_EQ(shift_space.key, KEY_SHIFT_SPACE);
+    EXPECT_EQ(read_composed_key().code, 0x8841);
+    EXPECT_EQ(read_composed_key().code, 0x8861);
+    const ComposeResult shift_space = read_composed_key();
+    EXPECT_EQ(shift_space.code, KEY_SHIFT_SPACE);
     EXPECT_EQ(shift_space.started_code, 0x8861);
-    const ComposedKey space = read_composed_key();
-    EXPECT_EQ(space.key, platform::KEY_SPACE);
+    const ComposeResult space = read_composed_key();
+    EXPECT_EQ(space.code, platform::KEY_SPACE);
     EXPECT_EQ(space.started_code, 0);
 }
 
