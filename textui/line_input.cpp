@@ -27,14 +27,7 @@ LineEditorState& mutable_line_editor() { return line_editor_; }
 namespace {
 
 int length_of(const char* text) { return static_cast<int>(std::strlen(text)); }
-bool is_lead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
-// Bytes of the character at index: 2 for a lead byte with its trail, 1 for any other byte
-// (also a lead byte cut off by the end of the text), 0 at the end.
-int char_size_at(const char* text, int index) {
-    if (text[index] == '\0') return 0;
-    return is_lead(text[index]) && text[index + 1] != '\0' ? 2 : 1;
-}
+bool line_insert_mode() { return input_state().insert_mode; }
 
 // A one- or two-byte character as a text.
 struct Piece {
@@ -65,87 +58,17 @@ void set_conversion_key(uint16_t key, TextHook hook) {
     line_editor_.conversion_hook = hook;
 }
 
-void insert_text_at(int index, const char* piece, char* text) {
-    const int length = length_of(text);
-    const int n = length_of(piece);
-    index = std::clamp(index, 0, length);
-    std::memmove(text + index + n, text + index, static_cast<size_t>(length - index + 1));
-    std::memcpy(text + index, piece, static_cast<size_t>(n));
-}
-
-void delete_char_at(int index, char* text) {
-    const int length = length_of(text);
-    if (index < 0 || index >= length) return;
-    const int n = char_size_at(text, index);
-    std::memmove(text + index, text + index + n, static_cast<size_t>(length - index - n + 1));
-}
-
-void overwrite_text_at(int index, const char* piece, char* text) {
-    const int length = length_of(text);
-    const int piece_length = length_of(piece);
-    index = std::clamp(index, 0, length);
-    int n = piece_length;
-    if (length < index + n) n += 1;
-    if (text[index] == '\0') {
-        std::memcpy(text + index, piece, static_cast<size_t>(n));
-        return;
-    }
-    if (piece_length == 2) {
-        // Over a one-byte character followed by a two-byte one, the piece goes in between so
-        // that the two-byte character stays whole.
-        if (!is_lead(text[index]) && is_lead(text[index + 1])) {
-            delete_char_at(index, text);
-            insert_text_at(index, piece, text);
-            return;
-        }
-        std::memcpy(text + index, piece, static_cast<size_t>(n));
-        return;
-    }
-    // A one-byte piece over the lead byte of a two-byte character: the trail byte left
-    // behind becomes a space rather than a stray half character.
-    if (piece_length == 1 && char_size_at(text, index) == 2) text[index + 1] = ' ';
-    std::memcpy(text + index, piece, static_cast<size_t>(n));
-}
-
-void store_text_at(int index, const char* piece, char* text) {
-    if (mutable_input_state().insert_mode)
-        insert_text_at(index, piece, text);
-    else
-        overwrite_text_at(index, piece, text);
-}
-
-int length_after_store(int index, const char* piece, const char* text) {
-    const int length = length_of(text);
-    const int n = length_of(piece);
-    index = std::clamp(index, 0, length);
-    if (mutable_input_state().insert_mode || text[index] == '\0') return length + n;
-    if (n == 2 && !is_lead(text[index]) && is_lead(text[index + 1])) return length + 1;
-    return std::max(length, index + n);
-}
-
-void delete_chars(char* text, int index, int n) {
-    const int length = length_of(text);
-    if (index < 0 || n < 0 || index + n > length) return;
-    std::memmove(text + index, text + index + n, static_cast<size_t>(length - index - n + 1));
-}
-
-void remove_first_char(char* text, char c) {
-    if (c == '\0') return;
-    char* p = std::strchr(text, c);
-    if (p != nullptr) std::memmove(p, p + 1, std::strlen(p + 1) + 1);
-}
-
 void resume_syllable(char* text, int capacity) {
     LineEditorState& s = line_editor_;
     const uint16_t code = uncommit_syllable();
     if (code == johab::HANGUL_BLANK) return;
     const Piece piece(code);
-    if (length_after_store(0, piece.text(), text) > capacity) {
+    if (length_after_store(0, piece.text(), text, line_insert_mode()) > capacity) {
         // No room here either: it stays committed, for the caller to place elsewhere.
         commit_syllable();
         return;
     }
-    store_text_at(0, piece.text(), text);
+    store_text_at(0, piece.text(), text, line_insert_mode());
     // The flag means "stored at the cursor", so the cursor must stand where it was stored.
     s.edit_cursor = 0;
     s.syllable_in_text = true;
@@ -236,10 +159,10 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             } else if (started == 0) {
                 if (syllable_here) {
                     overwrite_text_at(s.edit_cursor, code.text(), text);
-                } else if (length + 2 > capacity || length_after_store(s.edit_cursor, code.text(), text) > capacity) {
+                } else if (length + 2 > capacity || length_after_store(s.edit_cursor, code.text(), text, line_insert_mode()) > capacity) {
                     finish = true;
                 } else {
-                    store_text_at(s.edit_cursor, code.text(), text);
+                    store_text_at(s.edit_cursor, code.text(), text, line_insert_mode());
                     s.syllable_in_text = true;
                 }
             } else {
@@ -252,10 +175,10 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
                 } else {
                     if (syllable_here) s.edit_cursor += 2;
                     const Piece next(started);
-                    if (length_after_store(s.edit_cursor, next.text(), text) > capacity) {
+                    if (length_after_store(s.edit_cursor, next.text(), text, line_insert_mode()) > capacity) {
                         finish = true;
                     } else {
-                        store_text_at(s.edit_cursor, next.text(), text);
+                        store_text_at(s.edit_cursor, next.text(), text, line_insert_mode());
                         s.syllable_in_text = true;
                     }
                 }
@@ -284,14 +207,14 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
                 // The CR of Enter always goes in between: written over the character under
                 // the cursor in overwrite mode, it would take that character out of the answer
                 // once the caller removes the mark.
-                const int stored = enter ? length_of(text) + 1 : length_after_store(s.edit_cursor, one.text(), text);
+                const int stored = enter ? length_of(text) + 1 : length_after_store(s.edit_cursor, one.text(), text, line_insert_mode());
                 if (stored > capacity) {
                     finish = true;
                 } else {
                     if (enter)
                         insert_text_at(s.edit_cursor, one.text(), text);
                     else
-                        store_text_at(s.edit_cursor, one.text(), text);
+                        store_text_at(s.edit_cursor, one.text(), text, line_insert_mode());
                     if (length_of(text) + 1 > capacity)
                         finish = true;
                     else
@@ -303,14 +226,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
         if (finish || enter) break;
 
         if (capacity > 0 && s.edit_cursor >= capacity) s.edit_cursor = char_start_at_or_before(capacity - 1, text);
-        int shown_from = e;
-        if (s.edit_cursor == e + width - 1 && char_size_at(text, s.edit_cursor) == 2)
-            shown_from = e + 1;
-        else if (s.edit_cursor - e > width - 1)
-            shown_from = s.edit_cursor - width + 2;
-        else if (s.edit_cursor < e)
-            shown_from = s.edit_cursor;
-        s.first_visible = std::clamp(shown_from, 0, s.edit_cursor);
+        s.first_visible = shown_from_for_cursor(text, s.edit_cursor, e, width);
         if (s.first_visible != e) return LINE_FULL_OR_SCROLLED;
 
         cursor_column += s.edit_cursor - old;
