@@ -90,7 +90,7 @@ struct RowText {
 // Put together by hand: a page draws 24 of these at a time.
 void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui::PRINT_BUFFER_SIZE]) {
     RowText row{out, sizeof out};
-    row.add(dict::hanja_code_of(index));
+    row.add(dict::hanja_code_of(index).data());
     row.add("(");
     row.add(dict::reading_of(index));
     row.add(")        ");
@@ -105,10 +105,8 @@ void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui
 }
 
 void open_entry(int index) {
-    // A copy: the panel may look codes up itself, which overwrites hanja_code_of's buffer.
-    char code[3];
-    std::memcpy(code, dict::hanja_code_of(index), sizeof code);
-    view_and_edit_entry(code, *fetch_meaning_record(index));
+    const dict::HanjaCodeText code = dict::hanja_code_of(index);
+    view_and_edit_entry(code.data(), *fetch_meaning_record(index));
 }
 
 bool in_set(std::string_view set, uint8_t scan_code) {

@@ -20,7 +20,7 @@ void quick_view() {
     // only a Hanja has a panel.
     const int index = johab::hanja_index(code);
     if (index < 0) return;
-    show_hanja_panel(dict::hanja_code_of(index), *fetch_meaning_record(index));
+    show_hanja_panel(dict::hanja_code_of(index).data(), *fetch_meaning_record(index));
     for (;;) {
         // Read past the hot keys: F3 again must not open a second panel over this one.
         const uint16_t key = platform::bios_read_key();

@@ -27,13 +27,9 @@ const std::array<ReadingEntry, READING_COUNT>& reading_table() {
 
 static_assert(HANJA_COUNT == johab::HANJA_COUNT);
 
-const char* hanja_code_of(int index) {
-    static char buffer[3];
+HanjaCodeText hanja_code_of(int index) {
     const uint16_t code = johab::hanja_code(index);
-    buffer[0] = static_cast<char>(code >> 8);
-    buffer[1] = static_cast<char>(code & 0xFF);
-    buffer[2] = '\0';
-    return buffer;
+    return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), '\0'};
 }
 
 const char* reading_of(int index) {

@@ -18,8 +18,9 @@ struct ReadingEntry {
 // The reading table in Johab, sorted by reading and by first index; built on first use.
 const std::array<ReadingEntry, READING_COUNT>& reading_table();
 
-// Two-byte text of the code of a Hanja index, in a buffer the next call overwrites.
-const char* hanja_code_of(int index);
+// Two-byte text of the code of a Hanja index, with its terminating NUL.
+using HanjaCodeText = std::array<char, 3>;
+HanjaCodeText hanja_code_of(int index);
 // Two-byte text of the reading syllable of a Hanja index, in a buffer the next call overwrites.
 // For an index outside 0..4887 the buffer keeps its previous content.
 const char* reading_of(int index);

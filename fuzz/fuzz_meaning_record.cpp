@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::feed_keys({{platform::KEY_DOWN, 0}, {platform::KEY_DOWN, 0}, {platform::KEY_DOWN, 0},
                          {platform::KEY_DOWN, 0}, {platform::KEY_DOWN, 0}, {platform::KEY_ESC, 0},
                          {platform::KEY_ESC, 0}, {platform::KEY_ESC, 0}, {platform::KEY_ESC, 0}});
-        core::view_and_edit_entry(dict::hanja_code_of(index), *record);
+        core::view_and_edit_entry(dict::hanja_code_of(index).data(), *record);
         platform::keyboard_reset();
     }
     core::store_reset();

@@ -110,7 +110,7 @@ IdiomRecord idiom_copy(int k) {
 }
 
 // The Hanja code text of an index (the shared buffer is overwritten by the next call).
-std::string hanja_text(int index) { return dict::hanja_code_of(index); }
+std::string hanja_text(int index) { return dict::hanja_code_of(index).data(); }
 
 struct QuizWindow {
     int column = 0;

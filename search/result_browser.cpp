@@ -19,10 +19,7 @@ constexpr uint8_t CHAR_ENTER = 0x0D;
 
 using CodeText = std::array<char, 3>;
 
-CodeText code_text(int index) {
-    const char* c = dict::hanja_code_of(index);
-    return {c[0], c[1], '\0'};
-}
+CodeText code_text(int index) { return dict::hanja_code_of(index); }
 
 }  // namespace
 

@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
         std::string hanja_johab;
         for (size_t k = 0; k < idiom.hanja.size(); ++k) {
             const int index = b.choose_code_point(line_no, idiom.hanja[k], idiom.reading[k]);
-            if (index >= 0) hanja_johab += dict::hanja_code_of(index);
+            if (index >= 0) hanja_johab += dict::hanja_code_of(index).data();
         }
         if (b.errors.size() != errors_before) continue;
         idiom.johab_line = johab::from_utf8(fields->reading) + "," + hanja_johab + "," + meaning_johab;

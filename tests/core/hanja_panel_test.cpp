@@ -120,7 +120,7 @@ protected:
 
 TEST_P(Panel, EmptyRecordShowsRadicalOneZeroStrokesAndEmptyMeanings) {
     const dict::MeaningRecord empty{};
-    show_hanja_panel(dict::hanja_code_of(0), empty);
+    show_hanja_panel(dict::hanja_code_of(0).data(), empty);
     EXPECT_TRUE(traced(6, 8, "부수:  (한일(1))"));
     EXPECT_TRUE(traced(6, 24, "획수:0   총획:0 "));
     EXPECT_TRUE(traced(1, 56, "가"));
@@ -144,7 +144,7 @@ TEST_P(Panel, RadicalAndStrokesOutsideTheTablesShowWithoutReadingPastThem) {
         dict::set_record_field(r, dict::RECORD_TOTAL_STROKES, -123);
         // Meaning fields without their NUL: the panel shows 19 bytes of each.
         std::memset(r.bytes + dict::RECORD_MEANING1, 'a', dict::MEANING1_FIELD + dict::MEANING2_FIELD);
-        show_hanja_panel(dict::hanja_code_of(4887), r);
+        show_hanja_panel(dict::hanja_code_of(4887).data(), r);
         EXPECT_TRUE(traced(6, 8, "부수:  (?)"));
         EXPECT_TRUE(traced(6, 24, "획수:99  총획:-123"));
         EXPECT_TRUE(traced(4, 56, std::string(19, 'a')));
@@ -188,7 +188,7 @@ TEST_P(Panel, RadicalGlyphIsTheSameBoxAtAnyX) {
 }
 
 TEST_P(Panel, TwentyFourDotGlyphOrTheEnlargedSixteenDotOne) {
-    const std::string code = dict::hanja_code_of(1);
+    const std::string code = dict::hanja_code_of(1).data();
     screen::set_colors(15, 0);
     screen_test::fill_video_memory(0);
     EXPECT_TRUE(draw_hanja24(100, 100, code.c_str()));
@@ -207,7 +207,7 @@ TEST_P(Panel, TwentyFourDotGlyphOrTheEnlargedSixteenDotOne) {
     fs::remove(dir / "HANJA24.FNT");
     ASSERT_EQ(screen::open_hanja_font(make_data_path("hanja.fnt"), 10), 1);
     // The 24-dot cache may still hold index 1: use another Hanja.
-    const std::string other = dict::hanja_code_of(2);
+    const std::string other = dict::hanja_code_of(2).data();
     screen_test::fill_video_memory(0);
     EXPECT_FALSE(draw_hanja24(100, 100, other.c_str()));
     EXPECT_GT(ink(124, 100, 131, 131) + ink(100, 124, 131, 131), 0);
@@ -223,7 +223,7 @@ TEST_P(Panel, EntryEditorRunsTheFieldCycleAndWritesTheRecord) {
     // 佳: radical 사람인변 (2 strokes), meaning 아름다울.
     dict::MeaningRecord& rec = *fetch_meaning_record(1);
     ASSERT_EQ(dict::record_radical(rec), 9);
-    const std::string code = dict::hanja_code_of(1);
+    const std::string code = dict::hanja_code_of(1).data();
     feed(
         // Up from the radical field to meaning line 0; Down, Down back to the radical field.
         "key Up\nkey End\nhangul 곱다\nkey Down\nkey Down\n"
@@ -249,7 +249,7 @@ TEST_P(Panel, EntryEditorRunsTheFieldCycleAndWritesTheRecord) {
 
 TEST_P(Panel, MeaningLinesEnterMovesDownAndEscKeepsTheChange) {
     dict::MeaningRecord& rec = *fetch_meaning_record(2);
-    const std::string code = dict::hanja_code_of(2);
+    const std::string code = dict::hanja_code_of(2).data();
     const std::string before = std::string(dict::record_meaning2_text(rec));
     // Enter on line 0 goes to line 1, Enter on line 1 to the radical field, Up to line 0.
     feed("key Up\nkey End\nhangul 값\nkey Enter\nkey End\ntype !\nkey Enter\nkey Up\nkey Esc\n");
@@ -262,7 +262,7 @@ TEST_P(Panel, MeaningLinesEnterMovesDownAndEscKeepsTheChange) {
 }
 
 TEST_P(Panel, AnEditSurvivesTheProcessBeingKilledAndShowsAfterReopening) {
-    const std::string code = dict::hanja_code_of(3);
+    const std::string code = dict::hanja_code_of(3).data();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -316,7 +316,7 @@ TEST_P(Panel, F3OverTheConversionGridInsideAFieldLeavesTheEntryItsOwn) {
     const dict::MeaningRecord before = file_record(dir / "hmean.dat", 0);
     const std::string meaning = std::string(dict::record_meaning1_text(before));
     ASSERT_FALSE(meaning.empty());
-    const std::string code = dict::hanja_code_of(0);
+    const std::string code = dict::hanja_code_of(0).data();
     // F9 on the meaning's first syllable, Right to its first Hanja (far outside the cache), F3
     // on it and Enter; Esc leaves the grid, "!" is added and Esc ends editing.
     feed("key Up\nkey Home\nkey F9\nkey Right\nkey F3\nkey Enter\nkey Esc\nkey End\ntype !\nkey Esc\n");

@@ -114,7 +114,7 @@ TEST_F(StoreTest, StoredRecordIsWrittenThroughAndSeenByTheCache) {
         dict::set_record_field(changed, dict::RECORD_RADICAL, 42);
         dict::set_record_field(changed, dict::RECORD_TOTAL_STROKES, 9);
         std::strcpy(dict::record_meaning1(changed), "abc");
-        ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(c.index), changed));
+        ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(c.index).data(), changed));
         // On disk at once, without closing or flushing the store.
         const std::vector<uint8_t> disk = read_bytes(dir / "hmean.dat");
         ASSERT_EQ(disk.size(), static_cast<size_t>(dict::MEANING_FILE_SIZE));
@@ -128,7 +128,7 @@ TEST_F(StoreTest, StoredRecordIsWrittenThroughAndSeenByTheCache) {
     // Editing through the cached address and storing that same record.
     dict::MeaningRecord* slot = core::fetch_meaning_record(3);
     dict::set_record_field(*slot, dict::RECORD_STROKES, 12);
-    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(3), *slot));
+    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(3).data(), *slot));
     EXPECT_EQ(read_bytes(dir / "hmean.dat")[3 * dict::MEANING_RECORD_SIZE + dict::RECORD_STROKES], 12);
 }
 
@@ -177,7 +177,7 @@ TEST_F(StoreTest, CreatedMeaningFileIsEmptyRecordsAndBecomesTheMeaningFile) {
     EXPECT_STREQ(dict::radical_name(dict::record_radical(r)), dict::radical_name(0));
     dict::MeaningRecord changed{};
     dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
-    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(1234), changed));
+    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(1234).data(), changed));
     EXPECT_EQ(read_bytes(dir / "hmean.dat")[1234 * dict::MEANING_RECORD_SIZE], 5);
 
     // A directory in the way: creation fails with a reason.
@@ -268,8 +268,8 @@ TEST_F(UnwritableStoreTest, FailedWritesShowMessageFourOnce) {
     EXPECT_FALSE(core::meaning_file_read_only());
     dict::MeaningRecord changed{};
     dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
-    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10), changed));
-    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10).data(), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11).data(), changed));
     EXPECT_EQ(messages_shown(), 1);
     EXPECT_FALSE(platform::key_script_exhausted()) << "the second failure waited for a key";
 }
@@ -288,7 +288,7 @@ TEST_F(UnwritableStoreTest, MeaningFileThatMayNotBeWrittenIsOpenedForReading) {
         if (dict::record_radical(*core::fetch_meaning_record(1000)) != 1000) return 12;
         dict::MeaningRecord changed{};
         dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
-        if (core::store_meaning_record(dict::hanja_code_of(1000), changed)) return 13;
+        if (core::store_meaning_record(dict::hanja_code_of(1000).data(), changed)) return 13;
         if (messages_shown() != 1) return 14;
         return 0;
     };

@@ -27,7 +27,7 @@ TEST(HanjaTables, IndexAndCodeConvertBothWays) {
                          Case{4887, 0xF9FE}}) {
         EXPECT_EQ(johab::hanja_code(c.index), c.code) << c.index;
         EXPECT_EQ(johab::hanja_index(c.code), c.index) << std::hex << c.code;
-        const char* text = dict::hanja_code_of(c.index);
+        const dict::HanjaCodeText text = dict::hanja_code_of(c.index);
         EXPECT_EQ(static_cast<uint8_t>(text[0]), c.code >> 8);
         EXPECT_EQ(static_cast<uint8_t>(text[1]), c.code & 0xFF);
         EXPECT_EQ(text[2], '\0');

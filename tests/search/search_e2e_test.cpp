@@ -71,7 +71,7 @@ std::vector<std::string> grid_page(const RunResult& r, int title) {
     return cells;
 }
 
-std::string utf8_of_index(int h) { return johab::to_utf8(dict::hanja_code_of(h)); }
+std::string utf8_of_index(int h) { return johab::to_utf8(dict::hanja_code_of(h).data()); }
 
 dict::IndexTables real_index() {
     std::ifstream in(std::string(HJ_PROGRAM_DIR) + "/hanja.tbl", std::ios::binary);
