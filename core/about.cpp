@@ -1,6 +1,6 @@
 // The About box: the title in 24-dot Hanja, the program line, the version line and the
 // credit line, until a key is pressed.
-#include "core/about.h"
+#include "core/commands.h"
 
 #include <cstring>
 #include <string>

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/frontend_render.h"
-#include "platform/frontend_sdl.h"
+#include "private/frontend_render.h"
+#include "private/frontend_sdl.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
-#include "platform/png_shot.h"
+#include "private/png_shot.h"
 #include "platform/process.h"
 #include "platform/textmode.h"
 #include "platform/video_memory.h"

@@ -2,7 +2,7 @@
 // (nearest pixels), and SDL key events handed to the BIOS keyboard. The SDL library is not
 // linked: it is opened with dlopen when the first window is needed, so a headless run never
 // pays for mapping it and the many libraries it pulls in.
-#include "platform/frontend_sdl.h"
+#include "private/frontend_sdl.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/sdl_key_map.h"
+#include "private/sdl_key_map.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/trace.h"
 #include "screen/colors.h"
-#include "screen/framebuffer.h"
+#include "private/framebuffer.h"
 #include "screen/glyphs.h"
 #include "johab/johab_unicode.h"
 #include "screen/primitives.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "screen/framebuffer.h"
+#include "private/framebuffer.h"
 #include "screen/screen_info.h"
 
 namespace screen {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/frontend_render.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
+#include "platform/video_memory.h"
 #include "platform/keycodes.h"
 #include "platform/trace.h"
 #include "screen/char_draw.h"

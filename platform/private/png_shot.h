@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/frontend_render.h"
+#include "frontend_render.h"
 
 namespace platform {
 

@@ -11,12 +11,7 @@
 
 namespace platform {
 
-// The 16 colours of the VGA default palette in mode 12h, as 0xRRGGBB.
-constexpr std::array<uint32_t, 16> VGA_PALETTE = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-// Hercules and the text screen are drawn in these entries of the same palette.
+// Hercules and the text screen are drawn in these entries of the VGA palette.
 constexpr uint8_t HERCULES_DARK = 0, HERCULES_LIT = 15;
 constexpr uint8_t TEXT_BACKGROUND = 0, TEXT_FOREGROUND = 7;
 constexpr int TEXT_GLYPH_WIDTH = 8, TEXT_GLYPH_HEIGHT = 16;
