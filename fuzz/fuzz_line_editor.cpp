@@ -17,7 +17,6 @@
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
-#include "textui/reset.h"
 
 namespace {
 
@@ -74,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The editor: the keys, then Esc often enough to end every entry that is still open.
     fuzz::start_screen();
-    textui::reset_textui();
     textui::set_input_class(input_class);
     if (conversion) textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
     // Every Esc ends one open entry or window; the ones left over are dropped with the script.
@@ -87,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else
             (void)textui::hangul_input(buffer.data(), capacity);
         check_buffer(buffer, capacity);
-        check_composition(textui::composition);
+        check_composition(textui::composition());
         const int length = static_cast<int>(std::strlen(buffer.data()));
         if (textui::line_editor().edit_cursor < 0 || textui::line_editor().edit_cursor > length) std::abort();
     }

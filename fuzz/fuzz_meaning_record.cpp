@@ -19,7 +19,6 @@
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
-#include "textui/reset.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 10 * static_cast<size_t>(dict::MEANING_RECORD_SIZE)) return -1;
     // Odd sizes on the Hercules screen, even ones on VGA.
     fuzz::start_screen((size & 1) ? platform::Adapter::hercules : platform::Adapter::vga);
-    textui::reset_textui();
     core::store_reset();
     core::set_data_directory(fuzz::scratch_dir() + "/");
     const std::string path = fuzz::write_scratch("hmean.dat", data, size);
