@@ -49,7 +49,7 @@ TEST(IdiomDictionary, HeaderCountMatchesTheRecords) {
     EXPECT_TRUE(idiom::idiom_header_valid(header));
     const int count = idiom::idiom_header_count(header);
     EXPECT_GE(count, 500);
-    EXPECT_LE(count, 800);
+    EXPECT_LE(count, 850);  // about 150 of the 999 left for the user's own
     EXPECT_EQ(file.size(), static_cast<size_t>(idiom::idiom_record_offset(count)));
 }
 
@@ -132,7 +132,7 @@ TEST_F(IdiomBuilder, RefusesFaultyLinesNamingEach) {
     EXPECT_FALSE(fs::exists(dir / "out.dat"));
     const std::string file = (dir / "idioms.txt").string();
     for (const std::string& expected : {file + ":2: ", file + ":3: Hanja 則 reads 칙", file + ":4: Hanja 癢 is not in KS X 1001",
-                                       file + ":5: the meaning is too long", file + ":6: expected reading,idiom,meaning"})
+                                       file + ":5: the meaning does not break at a space", file + ":6: expected reading,idiom,meaning"})
         EXPECT_NE(messages.find(expected), std::string::npos) << expected << "\n" << messages;
     EXPECT_EQ(messages.find(file + ":1:"), std::string::npos) << messages;
 }
@@ -155,7 +155,8 @@ TEST_F(IdiomBuilder, GivesEachHanjaTheCodePointOfItsReading) {
         const char* line2;
     };
     const Expected expected[] = {
-        {"어불성설", "어불성설", "말이 조금도 사리에 맞지 않아서 이치에 닿", "지 아니함"},
+        // The first line ends at the last space that fits its 40 bytes, not inside a word.
+        {"어불성설", "어불성설", "말이 조금도 사리에 맞지 않아서 이치에", "닿지 아니함"},
         {"일목요연", "일목료연", "한 번 보고도 알 수 있을 만큼 분명함", ""},  // 瞭 has only the code point of 료
         {"요산요수", "요산요수", "산과 물을 좋아함", ""},            // 樂 has one for each of 락 악 요
     };
