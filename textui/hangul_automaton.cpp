@@ -398,7 +398,7 @@ ComposeResult compose_key(Composition& c, InputMode input_mode, uint16_t key, ui
     c.started_code = c.compose_state != COMPOSE_NONE ? c.composed_code : 0;
     if (key == platform::KEY_SPACE && (shift_flags & (platform::SHIFT_RIGHT | platform::SHIFT_LEFT)) != 0) {
         commit_syllable(c);
-        return {ComposeKind::mode_switch, KEY_SHIFT_SPACE, c.started_code};
+        return {ComposeKind::mode_switch, SHIFT_SPACE_RESULT, c.started_code};
     }
     const int ch = key & 0xFF;
     const bool control_or_function = ch != 0x08 && (ch <= 0x20 || ch >= 0x7F || static_cast<int16_t>(key) <= 0);

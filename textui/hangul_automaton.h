@@ -12,7 +12,7 @@
 namespace textui {
 
 // Result of a Shift+Space keystroke (the caller switches the keyboard mode).
-constexpr uint16_t KEY_SHIFT_SPACE = 0x0202;
+constexpr uint16_t SHIFT_SPACE_RESULT = 0x0202;
 
 // compose_state values.
 constexpr int COMPOSE_NONE = 0;
@@ -81,7 +81,7 @@ uint16_t compose_3beolsik(Composition& c, uint16_t key);
 
 // What the automaton made of one key.
 enum class ComposeKind {
-    mode_switch,  // Shift+Space: the caller switches the keyboard mode (code KEY_SHIFT_SPACE)
+    mode_switch,  // Shift+Space: the caller switches the keyboard mode (code SHIFT_SPACE_RESULT)
     passed,       // a key the automaton does not take (control and function keys, English
                   // mode, keypad digits): code is the key word unchanged
     character,    // a plain character of the layout (code: the character, high byte 0)

@@ -128,7 +128,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
         } else if (key == s.three_set_key) {
             advance_past_syllable();
             switch_input_mode(INPUT_HANGUL3);
-        } else if (key == KEY_SHIFT_SPACE) {
+        } else if (key == SHIFT_SPACE_RESULT) {
             advance_past_syllable();
             toggle_input_mode();
         } else if ((key & 0xFF) == 0) {

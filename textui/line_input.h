@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/keycodes.h"
 #include "textui/line_buffer.h"
 
 namespace textui {
@@ -14,8 +15,8 @@ namespace textui {
 constexpr uint16_t LINE_FULL_OR_SCROLLED = 0;
 constexpr uint16_t LINE_ENTER = 1;
 
-constexpr uint16_t CONVERSION_KEY_DEFAULT = 0x4300;  // F9
-constexpr uint16_t THREE_SET_KEY_DEFAULT = 0x7A00;   // Alt-3
+constexpr uint16_t CONVERSION_KEY_DEFAULT = platform::KEY_F9;
+constexpr uint16_t THREE_SET_KEY_DEFAULT = platform::KEY_ALT_3;
 
 using StatusHook = void (*)();
 using TextHook = void (*)(char* text);

@@ -46,10 +46,10 @@ TEST(FieldCycle, UpGoesBackDownAndEnterGoForwardBothWrapping) {
         int field, result, next;
     };
     const std::vector<Row> rows = {
-        {FIELD_RADICAL, 0x4800, FIELD_MEANINGS}, {FIELD_MEANINGS, 0x5000, FIELD_RADICAL},
+        {FIELD_RADICAL, platform::KEY_UP, FIELD_MEANINGS}, {FIELD_MEANINGS, platform::KEY_DOWN, FIELD_RADICAL},
         {FIELD_STROKES, FIELD_ENTER, FIELD_TOTAL}, {FIELD_MEANINGS, FIELD_ENTER, FIELD_RADICAL},
-        {FIELD_TOTAL, 0x4800, FIELD_STROKES},     {FIELD_RADICAL, 0x4838, FIELD_MEANINGS},  // keypad 8
-        {FIELD_TOTAL, 0, FIELD_TOTAL},            {FIELD_STROKES, 0x011B, FIELD_STROKES},
+        {FIELD_TOTAL, platform::KEY_UP, FIELD_STROKES},     {FIELD_RADICAL, 0x4838, FIELD_MEANINGS},  // keypad 8
+        {FIELD_TOTAL, 0, FIELD_TOTAL},            {FIELD_STROKES, platform::KEY_ESC, FIELD_STROKES},
     };
     for (const Row& r : rows) EXPECT_EQ(next_field(r.field, r.result), r.next) << r.field << " " << std::hex << r.result;
 }
@@ -289,7 +289,7 @@ TEST_P(Panel, AnEditSurvivesTheProcessBeingKilledAndShowsAfterReopening) {
 }
 
 TEST_P(Panel, QuickViewShowsTheHanjaUnderTheGridCursorOnly) {
-    ASSERT_EQ(textui::register_hot_key(0x3D00, quick_view), 1);
+    ASSERT_EQ(textui::register_hot_key(platform::KEY_F3, quick_view), 1);
     // F3 with no grid open does nothing.
     quick_view();
     EXPECT_EQ(textui::area_stack_info().depth, 0);
@@ -310,7 +310,7 @@ TEST_P(Panel, QuickViewShowsTheHanjaUnderTheGridCursorOnly) {
 }
 
 TEST_P(Panel, F3OverTheConversionGridInsideAFieldLeavesTheEntryItsOwn) {
-    ASSERT_EQ(textui::register_hot_key(0x3D00, quick_view), 1);
+    ASSERT_EQ(textui::register_hot_key(platform::KEY_F3, quick_view), 1);
     textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
     // Record 0 sits in the slot the next cache miss fills.
     const dict::MeaningRecord before = file_record(dir / "hmean.dat", 0);

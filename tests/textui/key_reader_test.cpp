@@ -36,10 +36,10 @@ protected:
 
 TEST_F(KeyReader, HotKeyHandlerRunsAndTheKeyStillComesBack) {
     ASSERT_EQ(register_hot_key(platform::KEY_F1, [] { ++f1_calls; }), 1);
-    ASSERT_EQ(register_hot_key(0x3D00, [] { push_back_key(platform::KEY_ESC); }), 1);
+    ASSERT_EQ(register_hot_key(platform::KEY_F3, [] { push_back_key(platform::KEY_ESC); }), 1);
     platform::bios_push_key(platform::KEY_F1, 0);
     platform::bios_push_key('a', 0);
-    platform::bios_push_key(0x3D00, 0);
+    platform::bios_push_key(platform::KEY_F3, 0);
     EXPECT_EQ(read_key(), platform::KEY_F1);
     EXPECT_EQ(f1_calls, 1);
     EXPECT_EQ(read_key(), 'a');
@@ -86,7 +86,7 @@ TEST_F(KeyReader, ComposedKeysTakeTheirOwnShiftFlags) {
     EXPECT_EQ(read_composed_key().code, 0x8841);
     EXPECT_EQ(read_composed_key().code, 0x8861);
     const ComposeResult shift_space = read_composed_key();
-    EXPECT_EQ(shift_space.code, KEY_SHIFT_SPACE);
+    EXPECT_EQ(shift_space.code, SHIFT_SPACE_RESULT);
     EXPECT_EQ(shift_space.started_code, 0x8861);
     const ComposeResult space = read_composed_key();
     EXPECT_EQ(space.code, platform::KEY_SPACE);

@@ -23,13 +23,13 @@ namespace {
 
 using namespace textui;
 
-constexpr uint16_t ESC = 0x011B;
-constexpr uint16_t BS = 0x0E08;
-constexpr uint16_t LEFT = 0x4B00;
-constexpr uint16_t RIGHT = 0x4D00;
-constexpr uint16_t UP = 0x4800;
-constexpr uint16_t TAB = 0x0F09;
-constexpr uint16_t F2 = 0x3C00;
+constexpr uint16_t ESC = platform::KEY_ESC;
+constexpr uint16_t BS = platform::KEY_BACKSPACE;
+constexpr uint16_t LEFT = platform::KEY_LEFT;
+constexpr uint16_t RIGHT = platform::KEY_RIGHT;
+constexpr uint16_t UP = platform::KEY_UP;
+constexpr uint16_t TAB = platform::KEY_TAB;
+constexpr uint16_t F2 = platform::KEY_F2;
 
 constexpr char SENTINEL = 0x5A;
 constexpr int GUARD = 8;
@@ -314,7 +314,7 @@ TEST_F(LineInput, ConversionKeyCallsTheHookAndTheCursorFollowsIt) {
     EXPECT_EQ(edit(none), std::vector<uint16_t>{ESC});
     EXPECT_EQ(johab::to_utf8(none.data()), "한");
 
-    set_conversion_key(0x4300, fake_conversion);
+    set_conversion_key(platform::KEY_F9, fake_conversion);
     set_edit_cursor(0);
     feed("gks{F9}1{Enter}");
     GuardedBuffer buffer("", 10);

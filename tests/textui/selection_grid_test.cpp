@@ -10,6 +10,7 @@
 
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
 #include "johab/johab_unicode.h"
@@ -236,7 +237,7 @@ TEST_F(Grid, HotKeysSeeTheListAndCursor) {
     };
     static Seen seen;
     seen = Seen{};
-    ASSERT_EQ(register_hot_key(0x3D00, [] {
+    ASSERT_EQ(register_hot_key(platform::KEY_F3, [] {
                   seen.list = grid_state().grid_list;
                   seen.cursor = grid_state().grid_cursor;
                   ++seen.calls;
