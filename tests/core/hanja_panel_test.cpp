@@ -63,7 +63,6 @@ protected:
 
     void SetUp() override {
         screen_test::start_text_screen(GetParam(), trace_path);
-        platform::keyboard_reset();
         textui::reset_textui();
         set_last_radical(0);
         fs::remove_all(dir);

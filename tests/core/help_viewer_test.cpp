@@ -123,7 +123,6 @@ protected:
 
     void SetUp() override {
         screen_test::start_text_screen(platform::Adapter::vga, trace_file);
-        platform::keyboard_reset();
         textui::reset_textui();
         help_viewer_reset();
         saved_data_dir = data_directory();

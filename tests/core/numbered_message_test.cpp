@@ -25,8 +25,6 @@ protected:
 
     void start(platform::Adapter adapter, const char* script) {
         screen_test::start_text_screen(adapter, trace_file);
-        platform::keyboard_reset();
-        platform::clock_reset();
         textui::reset_textui();
         platform::install_key_script(platform::parse_key_script(script).events);
     }

@@ -79,7 +79,6 @@ protected:
 
     void SetUp() override {
         screen_test::start_text_screen(platform::Adapter::vga, trace_path);
-        platform::keyboard_reset();
         textui::reset_textui();
         set_last_radical(0);
         saved_dir = data_directory();

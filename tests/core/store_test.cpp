@@ -242,7 +242,6 @@ protected:
     void start_screen_with_keys(const char* script) {
         trace_file = (dir / "trace.txt").string();
         screen_test::start_text_screen(platform::Adapter::vga, trace_file);
-        platform::keyboard_reset();
         textui::reset_textui();
         platform::install_key_script(platform::parse_key_script(script).events);
     }

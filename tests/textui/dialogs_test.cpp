@@ -99,8 +99,6 @@ protected:
 
     void SetUp() override {
         screen_test::start_text_screen(platform::Adapter::vga, trace_file);
-        platform::keyboard_reset();
-        platform::clock_reset();
         textui::reset_textui();
         screen::fill_box(0, 0, 639, 479, DESKTOP);
     }

@@ -60,7 +60,6 @@ protected:
 
     void SetUp() override {
         screen_test::start_text_screen(platform::Adapter::vga, trace_path);
-        platform::keyboard_reset();
         textui::reset_textui();
     }
     void TearDown() override {

@@ -105,7 +105,6 @@ TEST_F(KeyReader, NoteCursorCell) {
 // The cursor blinks at the text position until the script releases a key at a poll's delay.
 TEST_F(KeyReader, BlinkingCursorWaitsForTheScriptedKey) {
     screen_test::start_text_screen(platform::Adapter::vga);
-    platform::clock_reset();
     note_cursor_cell(johab::from_utf8("한").c_str());
     show_cursor_cell(10, 64, false);
     const uint8_t plain = screen_test::byte_of(10, 70);

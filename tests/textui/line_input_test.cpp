@@ -90,8 +90,6 @@ class LineInput : public ::testing::Test {
 protected:
     void SetUp() override {
         screen_test::start_text_screen(platform::Adapter::vga);
-        platform::keyboard_reset();
-        platform::clock_reset();
         snapshots.clear();
     }
     void TearDown() override {

@@ -66,7 +66,6 @@ protected:
 
     void start(platform::Adapter adapter = platform::Adapter::vga) {
         screen_test::start_text_screen(adapter, trace_path);
-        platform::keyboard_reset();
         textui::reset_textui();
     }
     void SetUp() override { start(); }
