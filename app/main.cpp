@@ -1,8 +1,6 @@
 // Entry of hanjadic: platform options and the key script first, then the program's own start
 // sequence.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/commands.h"
@@ -16,15 +14,32 @@
 
 namespace {
 
-// Loads and installs the --keys script; a script that cannot be read or has a bad line is
-// refused like a bad option.
+// The longest key script read: far more than the longest session scripted (a press is a
+// line of a few bytes); a longer or endless file is refused rather than read into memory.
+constexpr size_t KEY_SCRIPT_LIMIT = 64u << 20;
+
+// Loads and installs the --keys script; a script that cannot be read, is too long or has a
+// bad line is refused like a bad option.
 bool load_key_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rbe");
     if (!in) {
         std::fprintf(stderr, "hanjadic: cannot read key script %s\n", path.c_str());
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    char chunk[65536];
+    size_t got = 0;
+    while (text.size() <= KEY_SCRIPT_LIMIT && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
+    const bool read_ok = !std::ferror(in);
+    std::fclose(in);
+    if (!read_ok) {
+        std::fprintf(stderr, "hanjadic: cannot read key script %s\n", path.c_str());
+        return false;
+    }
+    if (text.size() > KEY_SCRIPT_LIMIT) {
+        std::fprintf(stderr, "hanjadic: key script %s is longer than %zu bytes\n", path.c_str(), KEY_SCRIPT_LIMIT);
+        return false;
+    }
     platform::KeyScript script = platform::parse_key_script(text);
     if (script.error_line != 0) {
         std::fprintf(stderr, "hanjadic: %s:%d: %s\n", path.c_str(), script.error_line, script.error.c_str());
@@ -48,6 +63,10 @@ int main(int argc, char** argv) {
                    "                             many glyphs (1-2000, default 250), not expanded memory\n",
                    stdout);
         std::fputs(platform::options_help_text(), stdout);
+        return 0;
+    }
+    if (cl.options.version) {
+        std::puts("hanjadic " HJ_VERSION);
         return 0;
     }
     platform::set_options(cl.options);

@@ -69,11 +69,13 @@ bool is_up_or_down(int result) { return scan_of(result) == platform::SCAN_UP || 
 
 std::string radical_in_parentheses(int radical) { return "(" + std::string(panel_radical_name(radical)) + ")"; }
 
-// A two-digit number padded to two columns, as "%-2d" writes it.
+// A number of the record in its field of two columns, padded as "%-2d" writes it. A damaged
+// record may hold any 16-bit value: its text is clipped to the field, so that nothing is drawn
+// past the panel (where closing it would not clear it away).
 std::string padded_number(int value) {
     std::array<char, 16> b{};
     std::snprintf(b.data(), b.size(), "%-2d", value);
-    return b.data();
+    return std::string(b.data()).substr(0, NUMBER_DIGITS);
 }
 
 void draw_record_radical_glyph(int radical) {
@@ -298,17 +300,32 @@ void edit_entry(const char* code, dict::MeaningRecord& record) {
     // fetch a record into the very cache slot the caller's address points to. Storing the copy
     // writes the file and every cached copy of this Hanja, wherever it now is.
     dict::MeaningRecord entry = record;
+    const int index = johab::hanja_index(
+        static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+    // What the file holds now; a write that fails puts it back into the fields and the panel,
+    // so that the screen never shows an edit that was not saved.
+    dict::MeaningRecord stored = *fetch_meaning_record(index);
+    auto store = [&] {
+        if (store_meaning_record(code, entry)) {
+            stored = entry;
+            return;
+        }
+        entry = stored;
+        close_hanja_panel();
+        show_hanja_panel(code, entry);
+    };
     int field = FIELD_RADICAL;
     for (;;) {
         const dict::MeaningRecord before = entry;
         const int result = editors[static_cast<size_t>(field)](entry);
         // Written as soon as a field is left changed, so that an edit is never only in memory.
-        if (result != FIELD_ESC && std::memcmp(before.bytes, entry.bytes, sizeof entry.bytes) != 0)
-            store_meaning_record(code, entry);
+        if (result != FIELD_ESC && std::memcmp(before.bytes, entry.bytes, sizeof entry.bytes) != 0) store();
         if (result == FIELD_ESC) break;
         field = next_field(field, result);
     }
-    store_meaning_record(code, entry);
+    // Esc keeps the changes of the field it left; an entry left as it is stored is not written
+    // again (a read-only dictionary is not copied for nothing).
+    if (std::memcmp(stored.bytes, entry.bytes, sizeof entry.bytes) != 0) store();
 }
 
 void view_and_edit_entry(const char* code, dict::MeaningRecord& record) {

@@ -108,6 +108,7 @@ HelpHeader parse_help_header(const char* line) {
 HelpRead read_help_lines(std::FILE* file, int max_lines, HelpText& text) {
     text = HelpText{};
     if (max_lines <= 0) return HelpRead::ok;
+    max_lines = std::min(max_lines, HELP_MAX_LINES);
     // Every line takes at least one byte of the file, so a header announcing more lines than
     // that never makes the viewer ask for memory it cannot fill.
     const long room = file_length(file) - std::ftell(file) + 1;
@@ -167,7 +168,7 @@ void draw_help_page(const HelpViewerState& v) {
 }
 
 void show_help(const char* file_name) {
-    std::FILE* file = std::fopen(make_data_path(file_name).c_str(), "r");
+    std::FILE* file = std::fopen(make_data_path(file_name).c_str(), "re");
     if (file == nullptr) {
         show_numbered_message(MSG_HELP_FILE);
         return;

@@ -19,9 +19,12 @@ void start_display();
 void install_hanja_font(const std::string& font_path, int default_capacity);
 // Copies the whole Hanja font into the 10 allocated expanded-memory pages.
 void load_font_into_ems(const std::string& font_path);
-// Detects the display and switches to graphics; ends the program when there is none.
+// Detects the display and switches to graphics; without one it prints the adapter message and
+// ends the program with status 1.
 void start_graphics();
 // Restores text mode, releases expanded memory and ends the program with status 0.
 [[noreturn]] void quit_program();
+// The same with another status: a start-up that cannot go on ends with 1.
+[[noreturn]] void end_program(int status);
 
 }  // namespace core

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: {
             const size_t limit = static_cast<size_t>(dict::RADICAL_COUNT + 2) * core::RADICAL_GLYPH_SIZE;
             const std::string path = write_font("hbusu.fnt", length_word % (limit + 1), in.rest(), in.rest_size());
-            if (!core::load_radical_glyphs(path)) std::abort();
+            if (core::load_radical_glyphs(path) != core::RadicalFontLoad::loaded) std::abort();
             for (int r = -1; r <= dict::RADICAL_COUNT; ++r) {
                 if (core::radical_glyph(r) == nullptr) std::abort();
                 core::draw_radical_glyph(200, 200, r, screen::color_attr());

@@ -223,8 +223,8 @@ void idiom_register(const char* file_name) {
         return;
     }
     if (!idiom_file_is_open()) {
-        const std::string path = core::make_data_path(file_name);
-        std::FILE* probe = std::fopen(path.c_str(), "rb");
+        const std::string path = core::editable_data_path(file_name);
+        std::FILE* probe = std::fopen(path.c_str(), "rbe");
         const int open_error = probe == nullptr ? errno : 0;
         if (probe == nullptr) {
             // Only a missing file is made anew: creating empties the file, so one that is there
@@ -244,6 +244,12 @@ void idiom_register(const char* file_name) {
             core::show_numbered_message(core::MSG_NO_MORE_ROOM);
             return;
         }
+    }
+    // A dictionary another hanjadic writes is only read here: nothing is typed in vain.
+    if (idiom_prepare_write() == IdiomWriteCheck::refused) return;
+    if (idiom_count() >= IDIOM_REGISTER_LIMIT) {
+        core::show_numbered_message(core::MSG_NO_MORE_ROOM);
+        return;
     }
     IdiomRecord record{};
     idiom_edit_form(record);

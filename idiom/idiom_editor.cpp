@@ -118,6 +118,15 @@ void edit_current() {
     const IdiomEditorState& s = idiom_editor_state();
     // An empty dictionary has no record to edit, and nothing may be written as its record 0.
     if (s.current >= idiom_count()) return;
+    switch (idiom_prepare_write()) {
+        case IdiomWriteCheck::refused: return;
+        case IdiomWriteCheck::reloaded:
+            // The file changed under the editor: the user sees the list as it is now first.
+            clamp_idiom_editor(idiom_editor_state(), idiom_editor_rows(), idiom_count());
+            draw_list(0);
+            return;
+        case IdiomWriteCheck::ready: break;
+    }
     const IdiomRecord* cached = idiom_record(s.current);
     if (cached == nullptr) return;
     IdiomRecord record = *cached;

@@ -26,7 +26,15 @@ struct VideoMemory {
     std::array<uint8_t, VIDEO_PLANE_SIZE> hercules;
 };
 
+// The memory for writing: every call counts as a change of the screen (see screen_generation),
+// so whatever draws through it is shown at the next wait. Readers use video_memory_view.
 VideoMemory& video_memory();
+const VideoMemory& video_memory_view();
+
+// A number that moves whenever the shown screen may have changed: video memory taken for
+// writing, a mode set, text printed to the text screen. The window redraws only when it moved.
+uint64_t screen_generation();
+void mark_screen_changed();
 
 // The adapter this emulated PC has (from --video).
 Adapter installed_adapter();

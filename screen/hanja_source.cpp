@@ -58,7 +58,7 @@ int open_hanja_font(const std::string& path, int capacity) {
     c.count = 0;
     c.next_slot = 0;
     c.reads = 0;
-    c.font_file = std::fopen(path.c_str(), "rb");
+    c.font_file = std::fopen(path.c_str(), "rbe");
     if (!c.font_file) return 0;
     set_hanja_source(fetch_hanja_from_file);
     // A ring needs at least one slot.

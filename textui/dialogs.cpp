@@ -108,6 +108,30 @@ void message_box(const char* text) {
     screen::close_window(8 * column, y);
 }
 
+void message_box(const char* text, const char* detail) {
+    const screen::ScreenInfo& s = screen::screen_info();
+    // The end of a long detail is kept (a path's file name and the reason), whole characters.
+    std::string line = detail;
+    const size_t room = static_cast<size_t>(std::max(8, s.bytes_per_line - 4));
+    if (line.size() > room) {
+        size_t start = 0;
+        while (line.size() - start > room - 3) start += static_cast<uint8_t>(line[start]) >= 0x80 ? 2 : 1;
+        line = "..." + line.substr(std::min(start, line.size()));
+    }
+    line = " " + line + " ";
+    const int l = std::max(length_of(text), length_of(line.c_str()));
+    const int column = std::max(0, (s.bytes_per_line - l - 2) / 2);
+    // The box ends where the one-line box ends and grows upwards: what lies below it (a
+    // progress bar) stays in sight.
+    const int y = std::max(0, (s.text_rows * 16 - 32) / 2 - 16);
+    screen::open_default_window(8 * column, y, 8 * (l + 2), 48);
+    put_text_with_effects(column + 1, y + 8, text, 0);
+    put_text_with_effects(column + 1, y + 24, line.c_str(), 0);
+    platform::delay_ms(MESSAGE_MIN_MS);
+    read_key();
+    screen::close_window(8 * column, y);
+}
+
 int input_box(int column, int y, const char* prompt, char* buffer, int capacity) {
     LineEditorState& editor = mutable_line_editor();
     const int saved_cursor = editor.edit_cursor;

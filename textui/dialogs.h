@@ -35,6 +35,9 @@ void framed_label(int x, int y, const char* text, screen::FrameColors frame);
 // Shows text centred on the screen until a key is pressed, for at least half a second; a key
 // pushed back before the call ends it after that half second.
 void message_box(const char* text);
+// The same with a second line under the text (a file and the reason it failed, say), cut at
+// its front to the width of the screen.
+void message_box(const char* text, const char* detail);
 // Asks for one line at (column, pixel row y) under a centred prompt; buffer holds the default
 // answer and receives the text typed (capacity bytes at most, buffer has capacity + 1 bytes).
 // 1 for Enter, 0 for Esc (the buffer keeps what was typed).

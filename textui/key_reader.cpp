@@ -103,21 +103,19 @@ uint16_t blink_until_key(unsigned period_ms, uint8_t* flags_out) {
     if (polls == 0) polls = BLINK_DEFAULT_MS / BLINK_POLL_MS;
     // The cursor cell is where the text position stands now (the line input keeps it there).
     const screen::TextPosition at = screen::text_position();
+    // Each half tests for a key and waits a poll in turn; the waits are wait points, where the
+    // headless key script releases its next key. A pushed-back key is there from the start.
+    auto key_within_half = [polls] {
+        return keyboard_state_.pushed_key != 0 || platform::bios_poll_key(polls, BLINK_POLL_MS);
+    };
     for (;;) {
         show_cursor_cell(at.text_column, at.text_y, true);
-        for (unsigned i = 0; i < polls; ++i) {
-            if (key_available()) {
-                show_cursor_cell(at.text_column, at.text_y, false);
-                return take_key(flags_out);
-            }
-            // A wait point: the headless key script releases its next key here.
-            platform::delay_ms(BLINK_POLL_MS);
+        if (key_within_half()) {
+            show_cursor_cell(at.text_column, at.text_y, false);
+            return take_key(flags_out);
         }
         show_cursor_cell(at.text_column, at.text_y, false);
-        for (unsigned i = 0; i < polls; ++i) {
-            if (key_available()) return take_key(flags_out);
-            platform::delay_ms(BLINK_POLL_MS);
-        }
+        if (key_within_half()) return take_key(flags_out);
     }
 }
 

@@ -60,6 +60,16 @@ void set_conversion_key(uint16_t key, TextHook hook) {
 
 void resume_syllable(char* text, int capacity) {
     LineEditorState& s = line_editor_;
+    // A letter that did not fit the last field goes here in its place; any syllable committed
+    // before it is already in that field.
+    if (s.refused_char != 0) {
+        const char piece[2] = {s.refused_char, '\0'};
+        s.refused_char = 0;
+        if (length_after_store(0, piece, text, line_insert_mode()) > capacity) return;
+        store_text_at(0, piece, text, line_insert_mode());
+        s.edit_cursor = 1;
+        return;
+    }
     const uint16_t code = uncommit_syllable();
     if (code == johab::HANGUL_BLANK) return;
     const Piece piece(code);
@@ -115,6 +125,9 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             if (started != 0 && syllable_here && s.edit_cursor - e < width - 1) s.edit_cursor += 2;
         };
         const int length = length_of(text);
+        // Overwrite mode makes the text longer only by what a piece adds past its end.
+        const bool insert = line_insert_mode();
+        s.refused_char = 0;
         const bool johab_code = key >= 0x8000 && (key & 0xFF) != 0;
         if (!johab_code) s.syllable_in_text = false;
         bool finish = false;
@@ -159,7 +172,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             } else if (started == 0) {
                 if (syllable_here) {
                     overwrite_text_at(s.edit_cursor, code.text(), text);
-                } else if (length + 2 > capacity || length_after_store(s.edit_cursor, code.text(), text, line_insert_mode()) > capacity) {
+                } else if (length_after_store(s.edit_cursor, code.text(), text, insert) > capacity) {
                     finish = true;
                 } else {
                     store_text_at(s.edit_cursor, code.text(), text, line_insert_mode());
@@ -170,22 +183,24 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
                 put_text_at(cursor_column, y, code.text());
                 if (syllable_here) overwrite_text_at(s.edit_cursor, code.text(), text);
                 s.syllable_in_text = false;
-                if (length + 2 > capacity) {
+                const Piece next(started);
+                const int next_at = s.edit_cursor + (syllable_here ? 2 : 0);
+                // The cursor stays on the completed syllable when the new one does not fit.
+                if ((insert && length + 2 > capacity) || length_after_store(next_at, next.text(), text, insert) > capacity) {
                     finish = true;
                 } else {
-                    if (syllable_here) s.edit_cursor += 2;
-                    const Piece next(started);
-                    if (length_after_store(s.edit_cursor, next.text(), text, line_insert_mode()) > capacity) {
-                        finish = true;
-                    } else {
-                        store_text_at(s.edit_cursor, next.text(), text, line_insert_mode());
-                        s.syllable_in_text = true;
-                    }
+                    s.edit_cursor = next_at;
+                    store_text_at(s.edit_cursor, next.text(), text, insert);
+                    s.syllable_in_text = true;
                 }
             }
         } else if (key == platform::KEY_BACKSPACE) {
-            if (s.edit_cursor == 0) return key;
-            s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
+            // The cursor of a full text stands on its last character, for want of room after
+            // it; where that is the only character (a box of one syllable), it is the one
+            // Backspace deletes.
+            const bool only_char_of_full_text = length + 1 > capacity && char_size_at(text, 0) == length;
+            if (s.edit_cursor == 0 && !only_char_of_full_text) return key;
+            if (s.edit_cursor > 0) s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
             delete_char_at(s.edit_cursor, text);
         } else {
             const int ch = static_cast<int8_t>(key & 0xFF);
@@ -196,30 +211,31 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             if (mutable_input_state().input_class == CLASS_NUMBER && !number_class_char(ch)) continue;
             enter = ch == '\r';
             const Piece one(static_cast<uint16_t>(ch));
-            if (length + 1 > capacity) {
+            const bool step_over = started != 0 && syllable_here;
+            // The CR of Enter always goes in between: written over the character under the
+            // cursor in overwrite mode, it would take that character out of the answer once
+            // the caller removes the mark.
+            const int stored = enter ? length + 1 : length_after_store(s.edit_cursor + (step_over ? 2 : 0), one.text(), text, insert);
+            if ((insert && length + 1 > capacity) || stored > capacity) {
                 finish = true;
+                // Kept for resume_syllable: a form goes on with it in its next field.
+                if (!enter) s.refused_char = static_cast<char>(ch);
             } else {
-                if (started != 0 && syllable_here) {
+                if (step_over) {
                     put_text_at(cursor_column, y, Piece(started).text());
                     s.edit_cursor += 2;
                 }
                 if (!enter && s.edit_cursor - e < width) put_text_at(cursor_column + s.edit_cursor - old, y, one.text());
-                // The CR of Enter always goes in between: written over the character under
-                // the cursor in overwrite mode, it would take that character out of the answer
-                // once the caller removes the mark.
-                const int stored = enter ? length_of(text) + 1 : length_after_store(s.edit_cursor, one.text(), text, line_insert_mode());
-                if (stored > capacity) {
+                if (enter)
+                    insert_text_at(s.edit_cursor, one.text(), text);
+                else
+                    store_text_at(s.edit_cursor, one.text(), text, insert);
+                // Full: the cursor stays on the stored character, unless overwrite mode has
+                // more of the text after it to go over.
+                if (length_of(text) + 1 > capacity && (insert || text[s.edit_cursor + 1] == '\0'))
                     finish = true;
-                } else {
-                    if (enter)
-                        insert_text_at(s.edit_cursor, one.text(), text);
-                    else
-                        store_text_at(s.edit_cursor, one.text(), text, line_insert_mode());
-                    if (length_of(text) + 1 > capacity)
-                        finish = true;
-                    else
-                        s.edit_cursor += 1;
-                }
+                else
+                    s.edit_cursor += 1;
             }
         }
         // Enter ends the entry even where it would scroll a narrow field.

@@ -30,6 +30,9 @@ struct LineEditorState {
     bool syllable_in_text = false;
     // The last value read_composed_key returned inside line_input.
     uint16_t last_key = 0;
+    // The letter the last key tried to add to a full text (0: none); resume_syllable puts it
+    // at the start of the next field.
+    char refused_char = 0;
 
     StatusHook status_hook = nullptr;
     TextHook key_hook = nullptr;
@@ -53,7 +56,9 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
 uint16_t hangul_input(char* text, int n);
 // Takes up the syllable the last entry committed and stores it at index 0 of text (insert or
 // overwrite as insert_mode says), with edit_cursor 0, so typing goes on composing it. When it
-// does not fit within capacity it stays committed and text is unchanged.
+// does not fit within capacity it stays committed and text is unchanged. When the last entry
+// ended on a letter that found no room, that letter is stored at index 0 instead, with
+// edit_cursor 1 after it.
 void resume_syllable(char* text, int capacity);
 
 // Puts the cursor of the next entry at a byte index of its text (0: the start).

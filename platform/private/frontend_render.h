@@ -30,6 +30,9 @@ void render_text(const TextScreen& screen, const uint8_t* font, FrameImage& imag
 
 // The screen as the current video mode shows it.
 void render_current_screen(FrameImage& image);
+// Only the pixel rows first..last of it, into an image that already holds the rest of the
+// current mode's screen (the whole screen when the image does not fit the mode).
+void render_current_rows(FrameImage& image, int first, int last);
 
 // The font given to set_text_mode_font (nullptr until then).
 const uint8_t* text_mode_font();

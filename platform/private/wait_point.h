@@ -11,7 +11,8 @@ void delay_wait_point(unsigned ms);
 // Moves the virtual clock forward (headless).
 void advance_virtual_clock(unsigned ms);
 
-// Real time passes while the window is served (window mode).
-void pass_real_time(unsigned ms);
+// Real time passes while the window is served (window mode); with until_key it ends early once
+// a key is in the buffer.
+void pass_real_time(unsigned ms, bool until_key = false);
 
 }  // namespace platform

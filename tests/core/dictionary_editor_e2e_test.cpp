@@ -162,18 +162,16 @@ TEST(EditorFilesE2E, RebuiltIndexIsByteIdenticalToTheShippedOne) {
     EXPECT_NE(after.st_ino, before.st_ino);
 }
 
-// Alt-L where hanja.tbl cannot be replaced (a directory where its temporary file goes; as root
-// a read-only directory would not stop the write): message 3 over the full progress bar, the
-// old file kept, the screen given back.
+// Alt-L where hanja.tbl cannot be replaced: message 3 over the full progress bar, the old file
+// kept, the screen given back.
 TEST(EditorFilesE2E, IndexThatCannotBeWrittenShowsMessage3AndKeepsTheOldFile) {
     const fs::path dir = make_copy("build_fails");
-    fs::create_directory(dir / "prog/hanja.tbl.new");
+    e2e::make_unreplaceable(dir / "prog/hanja.tbl", e2e::read_file(dir / "prog/hanja.tbl"));
     const RunResult r = run_copy(dir, "build_fails.keys", Adapter::vga);
     ASSERT_EQ(r.status, 0) << r.err;
     const int message = r.find(" 출력 화일을 열 수 없습니다. ");
     EXPECT_GT(message, r.find("한자 인덱스"));
     EXPECT_EQ(e2e::read_file(dir / "prog/hanja.tbl"), e2e::read_file(fs::path(HJ_PROGRAM_DIR) / "hanja.tbl"));
-    EXPECT_TRUE(fs::is_directory(dir / "prog/hanja.tbl.new"));
     const Image shot = e2e::read_png(r.shot("message.png"));
     ASSERT_EQ(shot.width, 640);
     constexpr uint32_t YELLOW = 0xFFFF55;

@@ -120,9 +120,9 @@ bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-TEST(StartGraphics, NoDisplayPrintsTheVideoLineAndEndsWithStatusZero) {
+TEST(StartGraphics, NoAdapterPrintsTheVideoLineAndEndsWithStatusOne) {
     const RunResult r = run_program(kProgram, "--headless --video=none");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(ends_with(r.out, "\nExpanded memory found. Reading HANJA FONT......Video Muse Be VGA/HERCULES!!!\n")) << r.out;
 }
 

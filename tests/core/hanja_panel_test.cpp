@@ -71,7 +71,7 @@ protected:
             fs::copy_file(fs::path(HJ_PROGRAM_DIR) / f, dir / f);
         saved_dir = data_directory();
         set_data_directory(dir.string() + "/");
-        ASSERT_TRUE(load_radical_glyphs(make_data_path("hbusu.fnt")));
+        ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
         ASSERT_TRUE(open_meaning_file(make_data_path("hmean.dat")));
         fill_record_cache();
     }
@@ -145,7 +145,8 @@ TEST_P(Panel, RadicalAndStrokesOutsideTheTablesShowWithoutReadingPastThem) {
         std::memset(r.bytes + dict::RECORD_MEANING1, 'a', dict::MEANING1_FIELD + dict::MEANING2_FIELD);
         show_hanja_panel(dict::hanja_code_of(4887).data(), r);
         EXPECT_TRUE(traced(6, 8, "부수:  (?)"));
-        EXPECT_TRUE(traced(6, 24, "획수:99  총획:-123"));
+        // Numbers are clipped to their two columns.
+        EXPECT_TRUE(traced(6, 24, "획수:99  총획:-1"));
         EXPECT_TRUE(traced(4, 56, std::string(19, 'a')));
         // No glyph for a number outside the font: the two columns stay the background.
         if (screen::is_vga()) {
@@ -153,6 +154,25 @@ TEST_P(Panel, RadicalAndStrokesOutsideTheTablesShowWithoutReadingPastThem) {
         }
         close_hanja_panel();
     }
+}
+
+// A damaged stroke count draws no further than its field: nothing of it is left on the screen
+// once the panel is closed.
+TEST_P(Panel, DamagedStrokeCountsStayInTheirFields) {
+    auto visible = [] {
+        std::vector<int> v;
+        for (int y = 0; y < screen::screen_info().screen_height; ++y)
+            for (int x = 0; x < screen::screen_info().screen_width; ++x) v.push_back(screen_test::pixel(x, y));
+        return v;
+    };
+    const std::vector<int> before = visible();
+    dict::MeaningRecord r{};
+    dict::set_record_field(r, dict::RECORD_STROKES, -20319);
+    dict::set_record_field(r, dict::RECORD_TOTAL_STROKES, 32767);
+    show_hanja_panel(dict::hanja_code_of(0).data(), r);
+    EXPECT_TRUE(traced(6, 24, "획수:-2  총획:32"));
+    close_hanja_panel();
+    EXPECT_TRUE(visible() == before);
 }
 
 // The radical glyph: its box in the background colour and the ink in the foreground, the same
@@ -279,7 +299,7 @@ TEST_P(Panel, AnEditSurvivesTheProcessBeingKilledAndShowsAfterReopening) {
 
     // Opened again as at the next start, the panel shows the edited meaning.
     store_reset();
-    ASSERT_TRUE(load_radical_glyphs(make_data_path("hbusu.fnt")));
+    ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
     ASSERT_TRUE(open_meaning_file(make_data_path("hmean.dat")));
     fill_record_cache();
     show_hanja_panel(code.c_str(), *fetch_meaning_record(3));

@@ -86,6 +86,13 @@ TEST(HelpLines, StopsAtTheAnnouncedCountOrTheEndOfTheFile) {
     EXPECT_EQ(read_text(content, 2000000000).count, 150);
 }
 
+// However many lines the header announces, an opening reads at most HELP_MAX_LINES of them:
+// a huge help file of blank lines costs no more than that.
+TEST(HelpLines, ReadsNoMoreThanTheLineLimit) {
+    const HelpText text = read_text(std::string(HELP_MAX_LINES + 5000, '\n'), HELP_MAX_LINES + 5000);
+    EXPECT_EQ(text.count, HELP_MAX_LINES);
+}
+
 TEST(HelpKeys, PagingStopsAtBothEnds) {
     using namespace platform;
     struct Row {

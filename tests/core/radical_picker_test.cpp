@@ -83,7 +83,7 @@ protected:
         set_last_radical(0);
         saved_dir = data_directory();
         set_data_directory(std::string(HJ_PROGRAM_DIR) + "/");
-        ASSERT_TRUE(load_radical_glyphs(make_data_path("hbusu.fnt")));
+        ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
     }
     void TearDown() override {
         platform::install_key_script({});

@@ -114,6 +114,16 @@ constexpr uint32_t LIGHT_GREY = 0xAAAAAA;
 constexpr uint32_t LIGHT_BLUE = 0x5555FF;
 constexpr uint32_t WHITE = 0xFFFFFF;
 
+// Puts a file of these bytes at path as a link to a file whose name is so long that no new
+// file can be named beside it: the file can then not be replaced, whoever runs the program
+// (a read-only folder would not stop root). Reading path reads that file.
+inline void make_unreplaceable(const fs::path& path, const std::string& bytes) {
+    const fs::path real = path.parent_path() / std::string(250, 'x');
+    std::ofstream(real, std::ios::binary) << bytes;
+    fs::remove(path);
+    fs::create_symlink(real.filename(), path);
+}
+
 inline const char* video_option(platform::Adapter a) { return a == platform::Adapter::hercules ? "hercules" : "vga"; }
 
 // A fresh directory for one run; the shots of the script land there.

@@ -173,8 +173,10 @@ const std::vector<Row>& rows() {
         {"^", 'i', '2', 2, "gksr{Enter}", {"^ㅎ", "^하", "^한", "^한"}, "^한", {0, 1}},
         {"ab^", 'i', '2', 3, "g{Enter}", {"ab^"}, "^ab\r", {0, 1}},
         {"ab^", 'i', '2', 4, "gksr{Enter}", {"ab^ㅎ", "ab^하", "ab^한", "ab^한"}, "^ab한", {0, 1}},
-        {"a^b", 'o', '2', 3, "g{Esc}", {"a^b"}, "a^b", {0, ESC}},
-        {"^a", 'o', '2', 2, "gk{Esc}", {"^a", "^a"}, "^a", {0, 0, ESC}},
+        // Overwrite mode counts only what a piece adds: a syllable over the last one-byte
+        // character of a full text fits.
+        {"a^b", 'o', '2', 3, "g{Esc}", {"a^ㅎ"}, "aㅎ^", {ESC}},
+        {"^a", 'o', '2', 2, "gk{Esc}", {"^ㅎ", "^하"}, "하^", {ESC}},
         {"ab^", 'i', 'E', 2, "x{Enter}", {"ab^"}, "^ab", {0, 1}},
         {"ab^", 'i', 'E', 3, "c{Enter}", {"ab^c"}, "^abc", {0, 1}},
         {"abc^", 'i', 'E', 3, "{End}{Right}{Esc}", {"ab^c", "ab^c"}, "ab^c", {ESC}},
