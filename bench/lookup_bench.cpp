@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         if (e < 0) continue;
         const dict::ReadingEntry& entry = dict::reading_table()[static_cast<size_t>(e)];
         for (int i = entry.first; i < entry.first + entry.count; ++i) {
-            ours_sum += textui::hanja_code_word(i);
+            ours_sum += johab::hanja_code(i);
             meaning_check += core::fetch_meaning_record(i)->bytes[6] != 0;
             ++with_meanings;
         }
