@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
 
     // Two pages that together stay in the record cache, as when paging back and forth.
     const double page = median_ns(30, 20, [](int k) {
-        core::editor_state().top = (k % 2) * 24;
+        core::set_editor_position((k % 2) * 24, core::editor_state().cursor);
         core::draw_editor_page(core::INTERRUPT_NONE);
     });
 

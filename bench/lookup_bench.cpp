@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/hanja_tables_data.h"
-#include "core/dict/index_file.h"
+#include "dict/hanja_tables.h"
+#include "dict/hanja_tables_data.h"
+#include "dict/index_file.h"
 #include "core/resources.h"
 #include "core/store.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 #include "textui/hanja_conversion.h"
 
 namespace {
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         if (e < 0) continue;
         const dict::ReadingEntry& entry = dict::reading_table()[static_cast<size_t>(e)];
         for (int i = entry.first; i < entry.first + entry.count; ++i) {
-            ours_sum += textui::hanja_code_word(i);
+            ours_sum += johab::hanja_code(i);
             ++ours_listed;
         }
     }
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
         if (e < 0) continue;
         const dict::ReadingEntry& entry = dict::reading_table()[static_cast<size_t>(e)];
         for (int i = entry.first; i < entry.first + entry.count; ++i) {
-            ours_sum += textui::hanja_code_word(i);
+            ours_sum += johab::hanja_code(i);
             meaning_check += core::fetch_meaning_record(i)->bytes[6] != 0;
             ++with_meanings;
         }

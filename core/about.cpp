@@ -1,6 +1,6 @@
 // The About box: the title in 24-dot Hanja, the program line, the version line and the
 // credit line, until a key is pressed.
-#include "core/about.h"
+#include "core/commands.h"
 
 #include <cstring>
 #include <string>
@@ -10,7 +10,7 @@
 #include "screen/char_draw.h"
 #include "screen/colors.h"
 #include "screen/glyphs.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"

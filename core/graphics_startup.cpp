@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/main_loop.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "platform/frontend.h"
@@ -16,7 +15,7 @@
 #include "screen/colors.h"
 #include "screen/ems.h"
 #include "screen/hanja_source.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
@@ -86,8 +85,6 @@ void start_graphics() {
     }
 }
 
-
-void run_main_loop() { main_loop(); }
 
 void quit_program() { end_program(0); }
 

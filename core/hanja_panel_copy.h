@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 
 namespace core {
 

@@ -31,7 +31,10 @@ struct HelpViewerState {
 
     void reset() { *this = HelpViewerState{}; }
 };
-extern HelpViewerState help_viewer_state;
+// The viewer of the run, read-only; top is where it opens next (0 at program start).
+const HelpViewerState& help_viewer_state();
+void set_help_top(int top);
+void help_viewer_reset();
 
 struct HelpHeader {
     int width = 0;   // text columns
@@ -60,7 +63,7 @@ HelpThumb help_thumb(int rows, int count, int top);
 // The viewer on a file of the program directory; returns on Esc or when the file cannot be shown.
 void show_help(const char* file_name);
 // Draws the page from the remembered top and the scroll bar of the open viewer.
-void draw_help_page();
-void draw_help_scrollbar();
+void draw_help_page(const HelpViewerState& v);
+void draw_help_scrollbar(const HelpViewerState& v);
 
 }  // namespace core

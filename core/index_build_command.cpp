@@ -1,19 +1,19 @@
 // The index build command and the quiet rebuild the start sequence uses: records read in
-// order from the meaning file, entered by the shared index algorithm of core/dict, the tables in
+// order from the meaning file, entered by the shared index algorithm of dict/, the tables in
 // memory replaced once the build is complete, and hanja.tbl replaced through a new file beside it.
 #include "core/index_build_command.h"
 
 #include <string>
 
 #include "core/commands.h"
-#include "core/dict/index_build.h"
+#include "dict/index_build.h"
 #include "core/main_screen.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/resources.h"
 #include "core/store.h"
+#include "johab/johab_unicode.h"
 #include "platform/file_safety.h"
-#include "screen/johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/text_output.h"

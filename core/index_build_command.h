@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 
 namespace core {
 

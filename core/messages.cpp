@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace core {
 namespace {

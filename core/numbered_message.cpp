@@ -2,7 +2,7 @@
 #include "core/numbered_message.h"
 
 #include "core/messages.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "textui/dialogs.h"
 
 namespace core {

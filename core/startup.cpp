@@ -1,12 +1,12 @@
-// The start sequence of hanjadic: program directory, dictionary files, menus, Hanja glyph
-// source, graphics and the main loop; every failure before graphics prints one plain line and
+// The start sequence of hanjadic: program directory, dictionary files, Hanja glyph source and
+// graphics (the menus and the main loop are app/'s); every failure before graphics prints one plain line and
 // ends the run with status 1.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/dict/index_file.h"
+#include "dict/index_file.h"
 #include "core/index_build_command.h"
 #include "core/resources.h"
 #include "core/startup.h"
@@ -157,15 +157,19 @@ void open_dictionary_files() {
     if (!load.ok) fail(load.line);
 }
 
-void run_program(const std::vector<std::string>& args) {
+void open_program(const std::vector<std::string>& args) {
     set_font_source_choice(choose_font_source(args));
     open_dictionary_files();
-    if (!define_main_menus()) fail("ERROR:Memory Insufficient!!!");
+}
+
+void start_display() {
     install_hanja_font(make_data_path("hanja.fnt"), DEFAULT_GLYPH_CACHE);
     start_graphics();
+    // Copy, paste, the input method and the mouse reach the screens from here on.
     textui::install_desktop_input();
     if (!platform::options().headless) install_window_icon();
-    run_main_loop();
 }
+
+void fail_start(const std::string& line) { fail(line); }
 
 }  // namespace core

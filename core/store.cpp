@@ -8,10 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/resources.h"
+#include "johab/hanja_code.h"
 #include "platform/file_safety.h"
 #include "platform/textmode.h"
 
@@ -190,9 +191,8 @@ bool store_meaning_record(const char* code_text, const dict::MeaningRecord& reco
     StoreState& s = state();
     const auto lead = static_cast<uint8_t>(code_text[0]);
     const auto trail = static_cast<uint8_t>(code_text[1]);
-    const int index = dict::hanja_index_of(static_cast<uint16_t>(lead << 8 | trail));
-    const bool hanja_trail = (trail >= 0x31 && trail <= 0x7E) || (trail >= 0x91 && trail <= 0xFE);
-    if (lead < 0xE0 || !hanja_trail || index < 0 || index >= dict::HANJA_COUNT) return false;
+    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | trail));
+    if (index < 0) return false;
     // The lock another hanjadic held may be free now; a file replaced under the program
     // (another file at its path) is opened again, so the record goes where the next reader
     // looks.

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 
 namespace core {
 

@@ -87,13 +87,13 @@ void help_file(fuzz::ByteReader& in) {
         text += '\n';
     }
     fuzz::start_screen((lines & 1) ? platform::Adapter::hercules : platform::Adapter::vga);
-    core::help_viewer_state.reset();
+    core::help_viewer_reset();
     core::set_data_directory(fuzz::scratch_dir() + "/");
     fuzz::write_scratch("HANJA.HLP", reinterpret_cast<const uint8_t*>(text.data()), text.size());
     fuzz::feed_keys({{platform::KEY_PGDN, 0}, {platform::KEY_PGDN, 0}, {platform::KEY_DOWN, 0},
                      {platform::KEY_PGUP, 0}, {platform::KEY_ESC, 0}});
     core::show_help("HANJA.HLP");
-    if (core::help_viewer_state.text.count > core::HELP_MAX_LINES) std::abort();
+    if (core::help_viewer_state().text.count > core::HELP_MAX_LINES) std::abort();
     platform::keyboard_reset();
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/index_file.h"
-#include "core/dict/meaning_record.h"
+#include "dict/index_file.h"
+#include "dict/meaning_record.h"
 #include "core/resources.h"
 #include "core/store.h"
 #include "fuzz/fuzz_support.h"

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
 #include "idiom/idiom_file_format.h"
 #include "platform/key_script.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tools/convert/idiom_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/keycodes.h"
-#include "screen/johab/johab_clipboard.h"
+#include "johab/johab_clipboard.h"
 #include "textui/desktop.h"
 
 namespace idiom {
@@ -76,6 +76,8 @@ void open_idiom_clipboard(const IdiomRecord& record) {
     ++s.depth;
     textui::push_desktop_target({copy_shown, panel_click, nullptr});
 }
+
+void idiom_clipboard_reset() { clipboard_state() = ClipboardState{}; }
 
 void close_idiom_clipboard() {
     ClipboardState& s = clipboard_state();

@@ -19,5 +19,7 @@ void set_idiom_panel_box(int x, int y, int width, int height);
 // click outside its window as Esc.
 void open_idiom_clipboard(const IdiomRecord& record);
 void close_idiom_clipboard();
+// No panel open (tests).
+void idiom_clipboard_reset();
 
 }  // namespace idiom

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string code = johab::from_utf8("漢");
-    const int index = dict::hanja_index_of(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 |
+    const int index = johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 |
                                                                  static_cast<uint8_t>(code[1])));
     // The finer 24-dot glyph unless the 16-dot one is drawn larger; at the smallest sizes the
     // 16-dot glyph fills the icon.

@@ -8,7 +8,7 @@
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
-#include "platform/wait_point.h"
+#include "private/wait_point.h"
 
 namespace platform {
 namespace {

@@ -2,6 +2,7 @@
 // memory. Window: the current screen is drawn whenever the program waits (only when it
 // changed), window events become keys, and closing the window asks the program to exit.
 #include "platform/frontend.h"
+#include "platform/keycodes.h"
 
 #include <unistd.h>
 
@@ -12,11 +13,11 @@
 #include <vector>
 
 #include "platform/desktop_events.h"
-#include "platform/frontend_render.h"
-#include "platform/frontend_sdl.h"
+#include "private/frontend_render.h"
+#include "private/frontend_sdl.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
-#include "platform/png_shot.h"
+#include "private/png_shot.h"
 #include "platform/process.h"
 #include "platform/textmode.h"
 #include "platform/video_memory.h"
@@ -25,7 +26,6 @@ namespace platform {
 namespace {
 
 // The key word of Alt-X, the program's own exit command (which asks before ending).
-constexpr uint16_t KEY_ALT_X = 0x2D00;
 
 // What was last drawn into the window, to skip drawing an unchanged screen.
 struct Shown {

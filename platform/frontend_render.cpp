@@ -1,5 +1,5 @@
 // Rendering of video memory and the text screen into colour-index images.
-#include "platform/frontend_render.h"
+#include "private/frontend_render.h"
 
 #include "platform/frontend.h"
 

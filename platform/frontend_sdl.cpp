@@ -3,7 +3,7 @@
 // letterboxed in black; SDL key, text, mouse and clipboard events handed to the emulated PC.
 // The SDL library is not linked: it is opened with dlopen when the first window is needed, so
 // a headless run never pays for mapping it and the many libraries it pulls in.
-#include "platform/frontend_sdl.h"
+#include "private/frontend_sdl.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -27,8 +27,8 @@
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "platform/options.h"
-#include "platform/sdl_key_map.h"
 #include "platform/window_geometry.h"
+#include "private/sdl_key_map.h"
 
 namespace platform {
 namespace {

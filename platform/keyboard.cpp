@@ -15,7 +15,7 @@
 #include "platform/key_script.h"
 #include "platform/options.h"
 #include "platform/process.h"
-#include "platform/wait_point.h"
+#include "private/wait_point.h"
 
 namespace platform {
 namespace {

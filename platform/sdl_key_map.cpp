@@ -1,6 +1,6 @@
 // The US PC keyboard seen through SDL: which key word every key press gives with Shift, Ctrl,
 // Alt and the lock keys, as INT 16h function 0 returns it (grey cursor keys with character 0).
-#include "platform/sdl_key_map.h"
+#include "private/sdl_key_map.h"
 
 #include <array>
 

@@ -13,6 +13,12 @@ namespace platform {
 
 constexpr int VIDEO_PLANE_SIZE = 65536;
 
+// The 16 colours of the VGA default palette in mode 12h, as 0xRRGGBB.
+constexpr std::array<uint32_t, 16> VGA_PALETTE = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
 enum class VideoMode { text, vga_graphics, hercules_graphics };
 
 struct VideoMemory {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "screen/framebuffer.h"
+#include "private/framebuffer.h"
 #include "screen/screen_info.h"
 
 namespace screen {
@@ -141,11 +141,6 @@ void draw_frame(int x1, int y1, int x2, int y2, FrameColors colors) {
     draw_line(x2, y1, x2, y2, dark);
     draw_line(x1, y1, x1, y2, light);
     draw_line(x1, y1, x2, y1, light);
-}
-
-void draw_plain_frame(int x1, int y1, int x2, int y2, int color) {
-    const auto c = static_cast<uint16_t>(color & 0xFF);
-    draw_frame(x1, y1, x2, y2, static_cast<FrameColors>((c << 8) | c));
 }
 
 void fill_box(int x1, int y1, int x2, int y2, uint16_t fill) {

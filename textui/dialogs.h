@@ -26,7 +26,8 @@ struct DialogState {
 
     void reset() { *this = DialogState{}; }
 };
-extern DialogState dialog_state;
+// The module state, read-only; it changes through the functions below.
+const DialogState& dialog_state();
 
 // Draws text at pixel (x, y) in the current colours inside a bevelled frame: 20 pixels high,
 // 8 x length + 4 pixels wide; the inner bevel has the frame colours exchanged.

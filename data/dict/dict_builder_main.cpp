@@ -16,15 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
 #include "data/dict/meaning_text.h"
 #include "data/dict/radical_choice.h"
 #include "data/dict/stroke_check.h"
 #include "data/dict/unihan_source.h"
 #include "data/radical_forms.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     // duplicate codes of the character set are compatibility ideographs).
     std::vector<char32_t> coded(dict::HANJA_COUNT), unified(dict::HANJA_COUNT);
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-        coded[i] = johab::to_unicode(dict::hanja_code(i));
+        coded[i] = johab::to_unicode(johab::hanja_code(i));
         if (coded[i] == 0) return fail("no Unicode for Hanja index " + std::to_string(i));
         const auto it = compat.find(coded[i]);
         unified[i] = it == compat.end() ? coded[i] : it->second;

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace dictdata {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace dictdata {
 namespace {

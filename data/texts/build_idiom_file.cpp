@@ -20,9 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "idiom/idiom_file_format.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 #include "tools/convert/idiom_text.h"
 
 namespace {
@@ -136,7 +137,7 @@ struct Builder {
 
     void index_hanja() {
         for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-            const char32_t ch = johab::to_unicode(dict::hanja_code(i));
+            const char32_t ch = johab::to_unicode(johab::hanja_code(i));
             if (ch != 0) code_points[canonical_of(canonical, ch)].push_back(i);
         }
     }
@@ -236,7 +237,7 @@ int main(int argc, char** argv) {
         std::string hanja_johab;
         for (size_t k = 0; k < idiom.hanja.size(); ++k) {
             const int index = b.choose_code_point(line_no, idiom.hanja[k], idiom.reading[k]);
-            if (index >= 0) hanja_johab += dict::hanja_code_of(index);
+            if (index >= 0) hanja_johab += dict::hanja_code_of(index).data();
         }
         if (b.errors.size() != errors_before) continue;
         idiom.johab_line = johab::from_utf8(fields->reading) + "," + hanja_johab + "," + meaning_johab;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -36,17 +36,11 @@ fs::path make_copy(const std::string& name) {
 
 // Runs the copy on a script from the directory above it, where its shots and the trace land.
 RunResult run_copy(const fs::path& dir, const std::string& script, Adapter adapter) {
-    RunResult r;
-    r.dir = dir;
-    const std::string command = "cd '" + r.dir.string() + "' && ./prog/hanjadic --headless --ems=off --video=" +
-                                e2e::video_option(adapter) + " --keys='" +
-                                (fs::path(HJ_SOURCE_DIR) / "tests/e2e/editor" / script).string() +
-                                "' --trace=trace.txt >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = e2e::read_file(r.dir / "err.txt");
-    r.trace = e2e::read_trace(r.dir / "trace.txt");
-    return r;
+    e2e::Run run;
+    run.program = dir / "prog" / "hanjadic";
+    run.dir = dir;
+    run.video = e2e::video_option(adapter);
+    return e2e::run_headless(run, e2e::script_path("editor/" + script));
 }
 
 RunResult run_in_copy(const std::string& script, Adapter adapter, const std::string& name) {

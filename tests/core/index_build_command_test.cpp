@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "core/commands.h"
-#include "core/dict/index_build.h"
-#include "core/dict/index_file.h"
+#include "dict/index_build.h"
+#include "dict/index_file.h"
 #include "core/index_build_command.h"
 #include "core/resources.h"
 #include "core/store.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ protected:
         // Never the program directory: the build writes hanja.tbl where make_data_path points.
         core::set_data_directory(dir.string() + "/");
         platform::keyboard_reset();
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
     }
     void TearDown() override {
         core::store_reset();

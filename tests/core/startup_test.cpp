@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 #include "core/resources.h"
 #include "tests/e2e/e2e_support.h"
 

@@ -12,13 +12,14 @@
 #include <sstream>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/resources.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/trace.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -115,7 +116,7 @@ TEST_F(StoreTest, StoredRecordIsWrittenThroughAndSeenByTheCache) {
         dict::set_record_field(changed, dict::RECORD_RADICAL, 42);
         dict::set_record_field(changed, dict::RECORD_TOTAL_STROKES, 9);
         std::strcpy(dict::record_meaning1(changed), "abc");
-        ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(c.index), changed));
+        ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(c.index).data(), changed));
         // On disk at once, without closing or flushing the store.
         const std::vector<uint8_t> disk = read_bytes(dir / "hmean.dat");
         ASSERT_EQ(disk.size(), static_cast<size_t>(dict::MEANING_FILE_SIZE));
@@ -129,7 +130,7 @@ TEST_F(StoreTest, StoredRecordIsWrittenThroughAndSeenByTheCache) {
     // Editing through the cached address and storing that same record.
     dict::MeaningRecord* slot = core::fetch_meaning_record(3);
     dict::set_record_field(*slot, dict::RECORD_STROKES, 12);
-    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(3), *slot));
+    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(3).data(), *slot));
     EXPECT_EQ(read_bytes(dir / "hmean.dat")[3 * dict::MEANING_RECORD_SIZE + dict::RECORD_STROKES], 12);
 }
 
@@ -178,7 +179,7 @@ TEST_F(StoreTest, CreatedMeaningFileIsEmptyRecordsAndBecomesTheMeaningFile) {
     EXPECT_STREQ(dict::radical_name(dict::record_radical(r)), dict::radical_name(0));
     dict::MeaningRecord changed{};
     dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
-    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(1234), changed));
+    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(1234).data(), changed));
     EXPECT_EQ(read_bytes(dir / "hmean.dat")[1234 * dict::MEANING_RECORD_SIZE], 5);
 
     // A directory in the way: creation fails with a reason.
@@ -243,9 +244,8 @@ protected:
 
     void start_screen_with_keys(const char* script) {
         trace_file = (dir / "trace.txt").string();
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
-        platform::keyboard_reset();
-        textui::keyboard_state.reset();
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
+        textui::reset_textui();
         platform::install_key_script(platform::parse_key_script(script).events);
     }
     int messages_shown(const std::string& detail = " 화일을 열 수 없습니다. ") {
@@ -271,8 +271,8 @@ TEST_F(UnwritableStoreTest, FailedWritesNameTheFileAndKeepWhatTheFileHolds) {
     const dict::MeaningRecord before = *core::fetch_meaning_record(10);
     dict::MeaningRecord changed{};
     dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
-    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10), changed));
-    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10).data(), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11).data(), changed));
     EXPECT_EQ(messages_shown(), 2);
     EXPECT_EQ(messages_shown(" /dev/full: No space left on device "), 2);
     EXPECT_EQ(std::memcmp(core::fetch_meaning_record(10)->bytes, before.bytes, sizeof before.bytes), 0)
@@ -299,14 +299,14 @@ TEST_F(UnwritableStoreTest, MeaningFileThatMayNotBeWrittenIsOpenedForReading) {
         dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
         // No user folder can be made: the write fails, naming the copy it could not make.
         setenv("XDG_DATA_HOME", "/proc/no-such-folder", 1);
-        if (core::store_meaning_record(dict::hanja_code_of(1000), changed)) return 13;
+        if (core::store_meaning_record(dict::hanja_code_of(1000).data(), changed)) return 13;
         if (messages_shown() != 1 || messages_shown("/proc/no-such-folder") != 1) return 14;
         if (dict::record_radical(*core::fetch_meaning_record(1000)) != 1000) return 15;
         // With a user folder the write goes to a whole copy there, and the file stays open on it.
         setenv("XDG_DATA_HOME", user_data.c_str(), 1);
-        if (!core::store_meaning_record(dict::hanja_code_of(1000), changed)) return 16;
+        if (!core::store_meaning_record(dict::hanja_code_of(1000).data(), changed)) return 16;
         if (core::meaning_file_read_only()) return 17;
-        if (!core::store_meaning_record(dict::hanja_code_of(1001), changed)) return 18;
+        if (!core::store_meaning_record(dict::hanja_code_of(1001).data(), changed)) return 18;
         return 0;
     };
     int result = 0;
@@ -351,8 +351,8 @@ TEST_F(UnwritableStoreTest, AMeaningFileAnotherHanjadicHoldsIsOnlyRead) {
     EXPECT_TRUE(core::meaning_file_in_use());
     dict::MeaningRecord changed{};
     dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
-    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10), changed));
-    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10).data(), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11).data(), changed));
     EXPECT_EQ(read_bytes(dir / "hmean.dat"), numbered_meaning_file());
     platform::trace_flush();
     std::ifstream in(trace_file);
@@ -360,7 +360,7 @@ TEST_F(UnwritableStoreTest, AMeaningFileAnotherHanjadicHoldsIsOnlyRead) {
     for (std::string line; std::getline(in, line);) notices += line.find(" 다른 한자사전이 쓰고 있어 읽기만 합니다. ") != std::string::npos;
     EXPECT_EQ(notices, 1);
     ::close(held);
-    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(12), changed));
+    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(12).data(), changed));
     EXPECT_FALSE(core::meaning_file_in_use());
     EXPECT_EQ(read_bytes(dir / "hmean.dat")[12 * dict::MEANING_RECORD_SIZE], 5);
     const int other = ::open((dir / "hmean.dat").c_str(), O_RDONLY | O_CLOEXEC);
@@ -375,7 +375,7 @@ TEST_F(StoreTest, AMeaningFileReplacedUnderTheProgramIsOpenedAgainBeforeWriting)
     fs::rename(dir / "new.dat", dir / "hmean.dat");
     dict::MeaningRecord changed{};
     dict::set_record_field(changed, dict::RECORD_RADICAL, 42);
-    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(7), changed));
+    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(7).data(), changed));
     const std::vector<uint8_t> disk = read_bytes(dir / "hmean.dat");
     EXPECT_EQ(disk[7 * dict::MEANING_RECORD_SIZE], 42);
     EXPECT_EQ(disk[8 * dict::MEANING_RECORD_SIZE], 0);

@@ -14,10 +14,11 @@
 
 #include <unistd.h>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ int index_of(const char* hanja_utf8, const char* reading_utf8) {
     const char32_t hanja = johab::next_utf8(hanja_utf8, pos);
     const std::string reading = johab::from_utf8(reading_utf8);
     for (int i = 0; i < dict::HANJA_COUNT; ++i)
-        if (johab::to_unicode(dict::hanja_code(i)) == hanja && reading == dict::reading_of(i)) return i;
+        if (johab::to_unicode(johab::hanja_code(i)) == hanja && reading == dict::reading_of(i)) return i;
     return -1;
 }
 
@@ -247,7 +248,7 @@ TEST(DictData, DuplicateCodesTakeTheMeaningOfTheirOwnReading) {
         SCOPED_TRACE(c.reading);
         bool found = false;
         for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-            const char32_t u = johab::to_unicode(dict::hanja_code(i));
+            const char32_t u = johab::to_unicode(johab::hanja_code(i));
             const bool is_le = u == U'樂' || u == U'\uF914' || u == U'\uF95C' || u == U'\uF9BF';
             const bool is_geum = u == U'金' || u == U'\uF90A';
             if ((!is_le && !is_geum) || johab::from_utf8(c.reading) != dict::reading_of(i)) continue;

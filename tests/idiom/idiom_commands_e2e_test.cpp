@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/idiom/program_copy.h"
 
 namespace {

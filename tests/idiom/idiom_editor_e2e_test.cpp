@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/idiom/program_copy.h"
 
 namespace {

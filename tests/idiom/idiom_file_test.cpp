@@ -16,7 +16,7 @@
 
 #include "core/messages.h"
 #include "core/resources.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 

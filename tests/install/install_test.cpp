@@ -19,8 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -374,7 +375,7 @@ TEST_F(Installed, DesktopEntryIsValid) {
 std::vector<unsigned char> han_glyph(const char* font_name, int size) {
     const std::string code = johab::from_utf8("漢");
     const int index =
-        dict::hanja_index_of(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+        johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
     std::vector<unsigned char> glyph(static_cast<size_t>(size * size / 8));
     std::ifstream font(kProgramDir / font_name, std::ios::binary);
     font.seekg(static_cast<std::streamoff>(index) * static_cast<std::streamoff>(glyph.size()));

@@ -1,6 +1,6 @@
 // Rendering of the screen for the window and the shots: VGA planes to colour indices, the
 // interleaved Hercules page, and the 80x25 text screen with its font and cursor.
-#include "platform/frontend_render.h"
+#include "private/frontend_render.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // disk, and the next start works. HJ_RELIABILITY_KILLS sets the kills per scenario.
 #include "tests/reliability/reliability_support.h"
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace reliability {
 namespace {

@@ -6,7 +6,7 @@
 // (a tmpfs) for the full-disk runs, which are skipped without one.
 #include <sys/statvfs.h>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/reliability/reliability_support.h"
 
 namespace reliability {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "screen/framebuffer.h"
+#include "private/framebuffer.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {

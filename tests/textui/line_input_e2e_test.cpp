@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/idiom/program_copy.h"
 

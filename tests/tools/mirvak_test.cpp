@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/tools/tool_runner.h"
 
 namespace {

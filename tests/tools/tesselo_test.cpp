@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/tools/tool_runner.h"
 #include "tools/convert/idiom_text.h"
 
