@@ -27,6 +27,7 @@ struct KeyboardState {
     bool wait_begun = false;
     // Set by a test for a key that found none: a delay right after it is a poll for a key.
     bool polled_empty = false;
+    void (*idle_hook)() = nullptr;
 };
 
 KeyboardState& state() {
@@ -109,11 +110,25 @@ bool key_script_has_presses() {
 
 bool key_script_exhausted() { return state().next_event >= state().script.size(); }
 
+void append_key_script(std::vector<ScriptEvent> events) {
+    KeyboardState& s = state();
+    if (key_script_exhausted()) {
+        install_key_script(std::move(events));
+        return;
+    }
+    for (ScriptEvent& e : events) s.script.push_back(std::move(e));
+}
+
+void set_key_wait_hook(void (*hook)()) { state().idle_hook = hook; }
+
 void delay_wait_point(unsigned ms) {
     KeyboardState& s = state();
     // A program that tests for a key, finds none and waits is waiting for a key: headless
     // with nothing left in the script, no key can ever come, so the run ends here.
-    if (headless() && s.polled_empty && s.count == 0 && key_script_exhausted()) script_ended();
+    if (s.polled_empty && s.count == 0 && key_script_exhausted()) {
+        if (headless()) script_ended();
+        if (s.idle_hook) s.idle_hook();
+    }
     s.polled_empty = false;
     unsigned budget = ms;
     if (s.count == 0) run_script(&budget);
@@ -126,7 +141,9 @@ uint16_t bios_read_key() {
     if (s.count == 0) {
         if (!run_script(nullptr)) {
             if (headless()) script_ended();
-            while (s.count == 0) pass_real_time(16);
+            if (s.idle_hook) s.idle_hook();
+            // Script lines added while waiting (a page's test interface) are taken at once.
+            while (s.count == 0 && !run_script(nullptr)) pass_real_time(16);
         }
     }
     if (!headless()) frontend_service(0);

@@ -1,0 +1,198 @@
+// The browser page front-end (an Emscripten build): the window calls of frontend_sdl.h drawn
+// into the page's canvas, keys and text from the page's events, and the page's test interface.
+// The page script (web/page.js) owns the DOM; it calls the hj_web_* entry points below and is
+// called back through the Module.hj* functions it defines. The program's blocking waits yield
+// to the browser through emscripten_sleep (the build uses Asyncify), so events arrive between
+// two slices of a wait.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/frontend_render.h"
+#include "platform/frontend_sdl.h"
+#include "platform/interpreter.h"
+#include "platform/key_map.h"
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+#include "platform/png_shot.h"
+
+namespace platform {
+namespace {
+
+struct PageState {
+    bool shown = false;
+    std::vector<uint8_t> rgba;  // the last screen handed to the page, 4 bytes a pixel
+    FrameImage screen;          // the screen of hj_web_screen_rgba
+    std::vector<uint8_t> screen_rgba;
+    std::string script_error;
+};
+
+PageState& state() {
+    static PageState s;
+    return s;
+}
+
+// Palette expansion in the program, so the page only copies bytes into the canvas.
+void expand(const FrameImage& image, std::vector<uint8_t>& rgba) {
+    rgba.resize(image.pixels.size() * 4);
+    uint8_t* out = rgba.data();
+    for (const uint8_t index : image.pixels) {
+        const uint32_t c = VGA_PALETTE[index & 0x0F];
+        *out++ = static_cast<uint8_t>(c >> 16);
+        *out++ = static_cast<uint8_t>(c >> 8);
+        *out++ = static_cast<uint8_t>(c);
+        *out++ = 0xFF;
+    }
+}
+
+// Waits until the page has written every changed file of the program directory to the
+// browser's storage; at once when nothing changed since the last time.
+EM_ASYNC_JS(void, page_store_files, (), { await Module.hjStoreFiles(); });
+
+// What the program wrote goes from the C library's buffers to the file system, and from there
+// to storage, before the next screen shows it done (or the program waits for a key).
+void store_written_files() {
+    std::fflush(nullptr);
+    if (EM_ASM_INT({ return Module.hjFilesChanged(); })) page_store_files();
+}
+
+void key_wait() { EM_ASM({ Module.hjKeyWait(); }); }
+
+}  // namespace
+
+bool window_show(const FrameImage& image, int, std::string&) {
+    PageState& s = state();
+    store_written_files();
+    expand(image, s.rgba);
+    EM_ASM({ Module.hjPresent($0, $1, $2); }, s.rgba.data(), image.width, image.height);
+    s.shown = true;
+    return true;
+}
+
+void window_hide() { state().shown = false; }
+
+bool window_visible() { return state().shown; }
+
+WindowEvents window_pump(unsigned wait_ms) {
+    WindowEvents result;
+    store_written_files();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    const int buffered = bios_keys_buffered();
+    for (;;) {
+        if (bios_keys_buffered() > buffered) {
+            result.key_delivered = true;
+            return result;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return result;
+        emscripten_sleep(static_cast<unsigned>(left < 8 ? left : 8));
+    }
+}
+
+// The program has ended (the exit command): what it wrote is stored, and the page shows its
+// closing screen.
+void window_close() {
+    store_written_files();
+    EM_ASM({ Module.hjClosed(); });
+}
+
+// A page has no command interpreter: the shell escape says so instead of starting one.
+bool command_interpreter_available() { return false; }
+std::string command_interpreter() { return {}; }
+bool run_command_interpreter(const std::string&) { return false; }
+std::string terminal_bytes_of_key(uint16_t) { return {}; }
+
+// Shots are never written in a page: its test interface gives the screen as a PNG instead.
+bool write_png(const std::string&, const FrameImage&) { return false; }
+
+}  // namespace platform
+
+using namespace platform;
+
+extern "C" {
+
+// Called by the page once the runtime is up, before the program starts.
+EMSCRIPTEN_KEEPALIVE void hj_web_start() { set_key_wait_hook(key_wait); }
+
+// A key press or release from the page: code is KeyboardEvent.code, modifiers a set of bits
+// (1 left Shift, 2 right Shift, 4 Ctrl, 8 Alt, 16 Caps Lock, 32 Num Lock). 1 when the key is one
+// of the PC keyboard's (the page then keeps the browser from acting on it), else 0.
+EMSCRIPTEN_KEEPALIVE int hj_web_key(const char* code, int modifiers, int down) {
+    KeyModifiers m;
+    m.left_shift = (modifiers & 1) != 0;
+    m.right_shift = (modifiers & 2) != 0;
+    m.ctrl = (modifiers & 4) != 0;
+    m.alt = (modifiers & 8) != 0;
+    m.caps = (modifiers & 16) != 0;
+    m.num = (modifiers & 32) != 0;
+    const uint8_t flags = shift_flags_of_modifiers(m);
+    bios_set_shift_flags(flags);
+    const auto usage = usage_of_dom_code(code);
+    if (!usage) return 0;
+    const auto word = key_word_of_usage(*usage, m);
+    if (!word) return 0;
+    if (down) bios_push_key(*word, flags);
+    return 1;
+}
+
+// Text the page received whole (a finished input-method composition, a paste): typed as key
+// presses, Hangul syllables and jamo on the 2-beolsik keys, one press at each wait of the
+// program like the key script's. 0 when the text holds a character that cannot be typed (none
+// of it is typed then).
+EMSCRIPTEN_KEEPALIVE int hj_web_text(const char* utf8) {
+    std::string line = "hangul ";
+    for (const char* p = utf8; *p; ++p) line += *p == '\n' || *p == '\r' ? ' ' : *p;
+    KeyScript script = parse_key_script(line);
+    if (script.error_line != 0) return 0;
+    append_key_script(std::move(script.events));
+    return 1;
+}
+
+// Key-script lines from the page's test interface, run after those still waiting. Shot lines
+// are left out (the page gives the screen through hj_web_screen_rgba). 0 when the script is
+// valid, else the number of its first bad line (hj_web_script_error says what is wrong).
+EMSCRIPTEN_KEEPALIVE int hj_web_run_script(const char* text) {
+    KeyScript script = parse_key_script(text);
+    if (script.error_line != 0) {
+        state().script_error = script.error;
+        return script.error_line;
+    }
+    std::vector<ScriptEvent> events;
+    for (ScriptEvent& e : script.events)
+        if (e.kind != ScriptEventKind::shot) events.push_back(std::move(e));
+    append_key_script(std::move(events));
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* hj_web_script_error() { return state().script_error.c_str(); }
+
+// True when the whole script has run.
+EMSCRIPTEN_KEEPALIVE int hj_web_script_done() { return key_script_exhausted() ? 1 : 0; }
+
+// The current screen, the pixels a shot writes, as RGBA bytes of hj_web_screen_width() x
+// hj_web_screen_height(); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const uint8_t* hj_web_screen_rgba() {
+    PageState& s = state();
+    render_current_screen(s.screen);
+    expand(s.screen, s.screen_rgba);
+    return s.screen_rgba.data();
+}
+EMSCRIPTEN_KEEPALIVE int hj_web_screen_width() { return state().screen.width; }
+EMSCRIPTEN_KEEPALIVE int hj_web_screen_height() { return state().screen.height; }
+
+// A mouse event at pixel (x, y) of the emulated screen: kind 0 move, 1 press, 2 release, 3 wheel
+// (steps in button, up positive); buttons as DOM MouseEvent.buttons. The program has no mouse
+// service to hand it to yet, so the page's events end here.
+EMSCRIPTEN_KEEPALIVE void hj_web_mouse(int x, int y, int kind, int buttons) {
+    (void)x;
+    (void)y;
+    (void)kind;
+    (void)buttons;
+}
+
+}  // extern "C"
