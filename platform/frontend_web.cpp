@@ -60,7 +60,11 @@ void store_written_files() {
     if (EM_ASM_INT({ return Module.hjFilesChanged(); })) page_store_files();
 }
 
-void key_wait() { EM_ASM({ Module.hjKeyWait(); }); }
+// The program waits for a key: what it wrote is in storage before the page hears of it.
+void key_wait() {
+    store_written_files();
+    EM_ASM({ Module.hjKeyWait(); });
+}
 
 }  // namespace
 

@@ -47,7 +47,8 @@ void append_key_script(std::vector<ScriptEvent> events);
 
 // Called whenever the program waits for a key with the buffer empty and the script used up (a
 // blocking read, or a delay right after a test for a key found none): the moments a headless
-// run would end with "key script ended". Window and page only; nullptr: none.
+// run would end with "key script ended"; again and again while the wait lasts. Window and page
+// only; nullptr: none.
 void set_key_wait_hook(void (*hook)());
 
 // True while the script still holds a key press (text mode prefers the script over the terminal).

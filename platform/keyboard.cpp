@@ -141,9 +141,12 @@ uint16_t bios_read_key() {
     if (s.count == 0) {
         if (!run_script(nullptr)) {
             if (headless()) script_ended();
-            if (s.idle_hook) s.idle_hook();
-            // Script lines added while waiting (a page's test interface) are taken at once.
-            while (s.count == 0 && !run_script(nullptr)) pass_real_time(16);
+            // Script lines added while waiting (a page's test interface) are taken at once;
+            // the hook hears of the wait at every slice of it.
+            do {
+                if (s.idle_hook) s.idle_hook();
+                pass_real_time(16);
+            } while (s.count == 0 && !run_script(nullptr));
         }
     }
     if (!headless()) frontend_service(0);
