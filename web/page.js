@@ -263,6 +263,7 @@
     hjClipboardWrite: clipboardWrite,
     hjClipboardRead: () => pageClipboard,
     hjKeyWait() {
+      if (!performance.getEntriesByName('hanjadic-ready').length) performance.mark('hanjadic-ready');
       readyResolve();
       if (runWaiters.length && Module._hj_web_script_done()) {
         const waiters = runWaiters;
