@@ -129,5 +129,6 @@ lines.push('  program is the same page shell with its storage set-up around a pr
 lines.push('  screen and waits at once; loads alternate between the two.');
 lines.push('- Per key: `hanjadic.run` of the whole walk, best of three, against the best of five native');
 lines.push('  `--headless` runs of the same script less a run that only starts; both draw every screen, the');
-lines.push('  page also expands the palette and puts each screen into its canvas.');
+lines.push('  page also expands the palette and puts each screen into its canvas, and its waits are real');
+lines.push('  time as in a window (a headless run passes them on its virtual clock at once).');
 console.log(lines.join('\n'));

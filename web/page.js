@@ -104,14 +104,17 @@
     canvas.style.height = `${Math.round(height * shown)}px`;
   }
 
+  // One image of the screen's size, refilled from the program's memory for every screen.
+  let shown = null;
   function present(pointer, width, height) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       fitCanvas();
     }
-    const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
-    context.putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+    if (!shown || shown.width !== width || shown.height !== height) shown = context.createImageData(width, height);
+    shown.data.set(Module.HEAPU8.subarray(pointer, pointer + width * height * 4));
+    context.putImageData(shown, 0, 0);
   }
 
   function screenPng() {

@@ -149,6 +149,35 @@ async function editsSurviveReload(browser, base) {
   }
 }
 
+// Keys pressed on the page's keyboard and text from an input method reach the program as the
+// same key presses the script names.
+async function keysFromThePage(browser, base) {
+  const dir = nativeProgramCopy(programDir);
+  runNative(dir, 'key Enter\nkey Alt-H\nhangul 한\nshot typed.png\nkey Esc\nkey Alt-M\nhangul 하늘 천\nshot committed.png\n');
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, `${base}/`);
+  const settle = () => page.evaluate(() => window.hanjadic.run(''));
+  await page.keyboard.press('Enter');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyH');
+  await page.keyboard.up('Alt');
+  for (const key of ['KeyG', 'KeyK', 'KeyS']) await page.keyboard.press(key);
+  await settle();
+  let r = await comparePng(page, readFileSync(join(dir, 'typed.png')));
+  check('keyboard: Alt-H and 2-beolsik keys', r.differing === 0, `${r.differing} pixels differ; page screen in ${savePng('keyboard', r.got)}`);
+  await page.keyboard.press('Escape');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyM');
+  await page.keyboard.up('Alt');
+  await settle();
+  // Committed text, as an input method hands it over.
+  await page.keyboard.sendCharacter('하늘 천');
+  await settle();
+  r = await comparePng(page, readFileSync(join(dir, 'committed.png')));
+  check('text input: committed Hangul typed as keys', r.differing === 0, `${r.differing} pixels differ; page screen in ${savePng('text input', r.got)}`);
+  await context.close();
+}
+
 async function whatAPageCannotDo(browser, base) {
   const context = await browser.createBrowserContext();
   const page = await openPage(context, `${base}/`);
@@ -180,6 +209,7 @@ const browser = await launch();
 try {
   await screensMatchNative(browser, url);
   await editsSurviveReload(browser, url);
+  await keysFromThePage(browser, url);
   await whatAPageCannotDo(browser, url);
 } finally {
   await browser.close();
