@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/frontend_render.h"
 #include "platform/frontend_sdl.h"
+#include "platform/frontend_web.h"
 #include "platform/interpreter.h"
 #include "platform/key_map.h"
 #include "platform/key_script.h"
@@ -103,6 +105,24 @@ WindowEvents window_pump(unsigned wait_ms) {
 void window_close() {
     store_written_files();
     EM_ASM({ Module.hjClosed(); });
+}
+
+EM_JS(void, page_clipboard_put, (const char* text), { Module.hjClipboardWrite(UTF8ToString(text)); });
+EM_JS(char*, page_clipboard_take, (), {
+    const text = Module.hjClipboardRead();
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+
+void page_clipboard_write(const std::string& utf8) { page_clipboard_put(utf8.c_str()); }
+
+std::string page_clipboard_read() {
+    char* text = page_clipboard_take();
+    std::string result(text);
+    std::free(text);
+    return result;
 }
 
 // A page has no command interpreter: the shell escape says so instead of starting one.
