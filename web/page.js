@@ -50,20 +50,23 @@
   }
 
   function sameFile(a, b) {
-    try { return FS.stat(a).size === FS.stat(b).size; } catch (e) { return false; }
+    try {
+      const x = FS.readFile(a), y = FS.readFile(b);
+      return x.length === y.length && x.every((byte, i) => byte === y[i]);
+    } catch (e) {
+      return false;
+    }
   }
 
+  // The edited files stay as stored; the read-only ones follow the shipped files.
   function copyShipped() {
     if (!exists(SHIPPED_DIR)) return;
-    for (const name of EDITABLE) {
-      const target = `${PROGRAM_DIR}/${name}`;
-      if (!exists(target)) FS.writeFile(target, FS.readFile(`${SHIPPED_DIR}/${name}`));
-    }
-    for (const name of READ_ONLY) {
-      const target = `${PROGRAM_DIR}/${name}`;
-      if (!sameFile(target, `${SHIPPED_DIR}/${name}`)) FS.writeFile(target, FS.readFile(`${SHIPPED_DIR}/${name}`));
-    }
-    filesChanged = true;
+    const copy = (name) => {
+      FS.writeFile(`${PROGRAM_DIR}/${name}`, FS.readFile(`${SHIPPED_DIR}/${name}`));
+      filesChanged = true;
+    };
+    for (const name of EDITABLE) if (!exists(`${PROGRAM_DIR}/${name}`)) copy(name);
+    for (const name of READ_ONLY) if (!sameFile(`${PROGRAM_DIR}/${name}`, `${SHIPPED_DIR}/${name}`)) copy(name);
   }
 
   // Every change to a file marks the storage out of date; the program has it written before
@@ -94,14 +97,15 @@
   }
 
   // ---- Screen
+  // The picture keeps the 4:3 shape of the monitor: VGA's square pixels, Hercules' 400 lines
+  // drawn taller. Whole-number widths keep every emulated column the same size; a page too
+  // small for the screen shrinks it.
   function fitCanvas() {
-    const width = canvas.width, height = canvas.height;
     const room = document.getElementById('typing').offsetHeight + document.getElementById('tools').offsetHeight + 40;
-    const scale = Math.min((window.innerWidth - 16) / width, (window.innerHeight - room) / height);
-    // Whole-number scales keep every emulated pixel the same size; below 1 the picture shrinks.
-    const shown = scale >= 1 ? Math.floor(scale) : Math.max(scale, 0.25);
-    canvas.style.width = `${Math.round(width * shown)}px`;
-    canvas.style.height = `${Math.round(height * shown)}px`;
+    const fit = Math.min((window.innerWidth - 16) / 640, (window.innerHeight - room) / 480);
+    const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.25);
+    canvas.style.width = `${Math.round(640 * scale)}px`;
+    canvas.style.height = `${Math.round(480 * scale)}px`;
   }
 
   // One image of the screen's size, refilled from the program's memory for every screen.
