@@ -178,6 +178,42 @@ async function keysFromThePage(browser, base) {
   await context.close();
 }
 
+// Copy and the mouse go through the platform's clipboard and mouse services; a build whose key
+// script has no such commands has neither, which is said loudly.
+function nativeHas(dir, script) {
+  try {
+    runNative(dir, script);
+    return true;
+  } catch (e) {
+    if (/ended with 64/.test(e.message)) return false;
+    throw e;
+  }
+}
+
+async function copyAndClick(browser, base) {
+  const dir = nativeProgramCopy(programDir);
+  const grid = 'key Enter\nkey Alt-H\nhangul 한\nkey Enter\n';
+  if (!nativeHas(dir, `${grid}key Right\nkey Ctrl-C\nclipboard-save copied.txt\n`) ||
+      !nativeHas(dir, `${grid}click 294 185\nshot clicked.png\n`)) {
+    console.log('PENDING copy and click: this build has no clipboard and mouse services (no clipboard-save or click in its key script)');
+    return;
+  }
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, `${base}/`);
+  await page.evaluate((keys) => window.hanjadic.run(keys), `${grid}key Right\nkey Ctrl-C\n`);
+  const copied = await page.evaluate(() => window.hanjadic.clipboard());
+  const expected = readFileSync(join(dir, 'copied.txt'), 'utf8');
+  check('copy puts the Hanja in clipboard()', copied === expected && copied !== '', `clipboard() holds ${JSON.stringify(copied)}, the native copy ${JSON.stringify(expected)}`);
+  await page.evaluate(() => window.hanjadic.run('key Esc\nkey Esc\nkey Alt-H\nhangul 한\nkey Enter\n'));
+  // A click with the page's mouse, at the middle of the emulated pixel.
+  const box = await page.evaluate(() => { const b = document.getElementById('screen').getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+  await page.mouse.click(box[0] + (294.5 * box[2]) / 640, box[1] + (185.5 * box[3]) / 480);
+  await page.evaluate(() => window.hanjadic.run(''));
+  const r = await comparePng(page, readFileSync(join(dir, 'clicked.png')));
+  check('a click on a grid cell opens it as in the native program', r.differing === 0, `${r.differing} pixels differ; page screen in ${savePng('click', r.got)}`);
+  await context.close();
+}
+
 async function whatAPageCannotDo(browser, base) {
   const context = await browser.createBrowserContext();
   const page = await openPage(context, `${base}/`);
@@ -210,6 +246,7 @@ try {
   await screensMatchNative(browser, url);
   await editsSurviveReload(browser, url);
   await keysFromThePage(browser, url);
+  await copyAndClick(browser, url);
   await whatAPageCannotDo(browser, url);
 } finally {
   await browser.close();
