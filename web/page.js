@@ -101,7 +101,8 @@
   // drawn taller. Whole-number widths keep every emulated column the same size; a page too
   // small for the screen shrinks it.
   function fitCanvas() {
-    const room = document.getElementById('typing').offsetHeight + document.getElementById('tools').offsetHeight + 40;
+    const room = document.fullscreenElement ? 0
+      : document.getElementById('typing').offsetHeight + document.getElementById('tools').offsetHeight + 40;
     const fit = Math.min((window.innerWidth - 16) / 640, (window.innerHeight - room) / 480);
     const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.25);
     canvas.style.width = `${Math.round(640 * scale)}px`;
@@ -168,10 +169,26 @@
     // Ctrl-V (and Cmd-V) stay the browser's paste, which hands the text over as typed keys.
     if ((event.ctrlKey || event.metaKey) && event.code === 'KeyV') return;
     if (event.metaKey) return;
+    // Alt-Enter and F11 toggle full screen, as in the window.
+    if ((event.code === 'F11' || (event.altKey && event.code === 'Enter')) && !event.ctrlKey) {
+      event.preventDefault();
+      if (event.type === 'keydown' && !event.repeat) toggleFullScreen();
+      return;
+    }
     const taken = callWithText(Module._hj_web_key, event.code, modifiers(event),
       event.type === 'keydown' ? 1 : 0);
     if (taken) event.preventDefault();
   }
+
+  function toggleFullScreen() {
+    const frame = document.getElementById('frame');
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (frame.requestFullscreen) frame.requestFullscreen().catch(() => {});
+  }
+  document.addEventListener('fullscreenchange', () => {
+    fitCanvas();
+    focusInput();
+  });
 
   function typeText(text) {
     if (ended || !text) return;
