@@ -1,8 +1,8 @@
 // Drawing against the limit: one full page of the dictionary editor (24 rows of 78 columns of
 // Hanja, Hangul and ASCII on VGA) drawn through the program's own routines, against writing
 // the same number of video-memory bytes (78 bytes × 384 lines × 4 planes) with memcpy and
-// memset. Prints "NAME NANOSECONDS" lines: the best of many batches each, so that a noisy
-// machine shows the cost of the work rather than of its interruptions.
+// memset. Prints "NAME NANOSECONDS" lines: the median of many batches each, the same
+// statistic on both sides.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,17 +21,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Best time per call of f in nanoseconds over `batches` batches of `per_batch` calls.
+// Median time per call of f in nanoseconds over `batches` batches of `per_batch` calls.
 template <typename F>
-double best_ns(int batches, int per_batch, F&& f) {
-    double best = 1e300;
+double median_ns(int batches, int per_batch, F&& f) {
+    std::vector<double> times;
     for (int b = 0; b < batches; ++b) {
         const auto t0 = Clock::now();
         for (int k = 0; k < per_batch; ++k) f(k);
-        const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / per_batch;
-        best = std::min(best, ns);
+        times.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / per_batch);
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times.size() % 2 ? times[times.size() / 2] : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
 }
 
 constexpr int COLUMNS = 78, LINES = 24 * 16, PLANES = 4;
@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     }
 
     // Two pages that together stay in the record cache, as when paging back and forth.
-    const double page = best_ns(30, 20, [](int k) {
-        core::editor_state().top = (k % 2) * 24;
+    const double page = median_ns(30, 20, [](int k) {
+        core::set_editor_position((k % 2) * 24, core::editor_state().cursor);
         core::draw_editor_page(core::INTERRUPT_NONE);
     });
 
@@ -70,11 +70,11 @@ int main(int argc, char** argv) {
     constexpr size_t plane_bytes = static_cast<size_t>(COLUMNS * LINES);
     std::vector<uint8_t> source(plane_bytes + 1);
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 131u);
-    const double copy = best_ns(30, 200, [&](int k) {
+    const double copy = median_ns(30, 200, [&](int k) {
         for (int p = 0; p < PLANES; ++p) std::memcpy(planes[static_cast<size_t>(p)].data() + 80 * 50, source.data() + k % 2, plane_bytes);
         asm volatile("" ::: "memory");
     });
-    const double set = best_ns(30, 200, [&](int k) {
+    const double set = median_ns(30, 200, [&](int k) {
         for (int p = 0; p < PLANES; ++p) std::memset(planes[static_cast<size_t>(p)].data() + 80 * 50, k, plane_bytes);
         asm volatile("" ::: "memory");
     });

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "johab/johab_unicode.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
             seed = seed * 1103515245u + 12345u;
             const int i = static_cast<int>((seed >> 8) % 4888);
             reading += dict::reading_of(i);
-            idiom += dict::hanja_code_of(i);
+            idiom += dict::hanja_code_of(i).data();
         }
         line = reading + "," + idiom + "," + meanings[n % 3] + " " + std::to_string(n) + "\n";
         std::fwrite(line.data(), 1, line.size(), out);

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "biorhythm/chart.h"
-#include "core/commands.h"
 #include "platform/keycodes.h"
 #include "screen/colors.h"
 #include "textui/key_reader.h"
@@ -13,7 +12,8 @@
 namespace biorhythm {
 namespace {
 
-constexpr uint16_t KEY_ALT_R = 0x1300;
+// The names and dates of the pastime while it runs.
+constinit BiorhythmState biorhythm_state{};
 
 struct Move {
     uint16_t key;
@@ -38,9 +38,9 @@ enum class ChartExit { leave, enter_again };
 // Keys on the drawn chart until Esc or Alt-R.
 ChartExit browse_chart(BiorhythmState& s) {
     for (;;) {
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (key == platform::KEY_ESC) return ChartExit::leave;
-        if (key == KEY_ALT_R) return ChartExit::enter_again;
+        if (key == platform::KEY_ALT_R) return ChartExit::enter_again;
         const Move* move = move_of(key);
         if (move == nullptr) continue;
         draw_key_label(move->label, screen::COLOR_YELLOW);
@@ -52,12 +52,8 @@ ChartExit browse_chart(BiorhythmState& s) {
 }
 
 }  // namespace
-}  // namespace biorhythm
-
-namespace core {
 
 void biorhythm() {
-    using namespace ::biorhythm;
     BiorhythmState& s = biorhythm_state;
     s.reset();
     const screen::ColorAttr saved = screen::color_attr();
@@ -72,4 +68,4 @@ void biorhythm() {
     screen::replace_color_attr(saved);
 }
 
-}  // namespace core
+}  // namespace biorhythm

@@ -1,5 +1,5 @@
-// The biorhythm pastime: the data entry box (name, birth date, target date) and the state
-// that lives while the pastime runs. The command itself is core::biorhythm.
+// The biorhythm pastime: the command of the main screen, the data entry box (name, birth date,
+// target date) and the state that lives while the pastime runs.
 #pragma once
 
 #include <array>
@@ -7,6 +7,9 @@
 #include "biorhythm/calendar.h"
 
 namespace biorhythm {
+
+// The command: the entry box, then the chart of the dates typed, until Esc.
+void biorhythm();
 
 constexpr int NAME_BYTES = 25;
 
@@ -16,7 +19,6 @@ struct BiorhythmState {
 
     void reset() { *this = BiorhythmState{}; }
 };
-extern BiorhythmState biorhythm_state;
 
 // The entry box; false on Esc. The name is kept as it was typed; both dates start empty every
 // time. A month outside 1..12 or a day outside its month is asked for again.

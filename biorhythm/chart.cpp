@@ -7,7 +7,7 @@
 
 #include "biorhythm/cycles.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/dialogs.h"

@@ -10,7 +10,7 @@
 #include "core/main_screen.h"
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/screen_info.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
@@ -18,9 +18,6 @@
 #include "textui/text_output.h"
 
 namespace biorhythm {
-
-constinit BiorhythmState biorhythm_state{};
-
 namespace {
 
 constexpr int BOX_COLUMNS = 30;
@@ -58,7 +55,7 @@ constexpr FieldPlace field_place(Field f) {
 // removed.
 bool edit_line(int column, int y, char* text, int capacity) {
     screen::text_position() = {column, y};
-    textui::line_editor.edit_cursor = 0;
+    textui::set_edit_cursor(0);
     for (;;) {
         const uint16_t r = textui::hangul_input(text, capacity);
         if (r == platform::KEY_ESC) return false;
@@ -126,7 +123,7 @@ bool enter_biorhythm_data(char* name, Date& birth, Date& target) {
                       enter_date(column + DATE_COLUMN, y + 60, target);
     // The dates leave the keyboard in the two-set Hangul class, whatever it was before.
     textui::restore_input_class();
-    textui::input_state.input_class = textui::CLASS_HANGUL2;
+    textui::replace_input_class(textui::CLASS_HANGUL2);
     textui::switch_input_mode(textui::INPUT_HANGUL2);
     core::close_titled_window(column, y);
     return done;

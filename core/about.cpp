@@ -1,6 +1,6 @@
 // The About box: the title in 24-dot Hanja, the program line, the version line and the
 // credit line, until a key is pressed.
-#include "core/about.h"
+#include "core/commands.h"
 
 #include <cstring>
 #include <string>
@@ -10,7 +10,7 @@
 #include "screen/char_draw.h"
 #include "screen/colors.h"
 #include "screen/glyphs.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
@@ -38,7 +38,7 @@ const AboutTexts& texts() {
         AboutTexts a;
         a.title = johab::from_utf8("漢 字 辭 典");
         a.name = johab::from_utf8("가람글빛 한자 사전");
-        a.version = johab::from_utf8("판 1.0  자유 소프트웨어");
+        a.version = johab::from_utf8("판 " HJ_VERSION "  자유 소프트웨어");
         a.credit = johab::from_utf8("hanjadic 개발진이 만들었습니다");
         return a;
     }();

@@ -12,14 +12,15 @@
 #include <string_view>
 
 #include "core/commands.h"
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/main_screen.h"
 #include "core/store.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/dialogs.h"
@@ -37,13 +38,6 @@ constexpr int ROW_WIDTH = 78;
 constexpr int RADICAL_X = 80;
 constexpr int LABEL_Y = 24;
 constexpr screen::FrameColors LABEL_FRAME = 0x000F;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_DOWN = 0x50;
-constexpr uint8_t SCAN_PAGE_UP = 0x49;
-constexpr uint8_t SCAN_PAGE_DOWN = 0x51;
-constexpr uint8_t SCAN_CTRL_PAGE_UP = 0x84;
-constexpr uint8_t SCAN_CTRL_PAGE_DOWN = 0x76;
-constexpr uint16_t KEY_ESC = 0x011B;
 constexpr uint8_t CHAR_ENTER = 13;
 
 // The column labels and their pixel columns.
@@ -96,7 +90,7 @@ struct RowText {
 // Put together by hand: a page draws 24 of these at a time.
 void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui::PRINT_BUFFER_SIZE]) {
     RowText row{out, sizeof out};
-    row.add(dict::hanja_code_of(index));
+    row.add(dict::hanja_code_of(index).data());
     row.add("(");
     row.add(dict::reading_of(index));
     row.add(")        ");
@@ -111,29 +105,31 @@ void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui
 }
 
 void open_entry(int index) {
-    // A copy: the panel may look codes up itself, which overwrites hanja_code_of's buffer.
-    char code[3];
-    std::memcpy(code, dict::hanja_code_of(index), sizeof code);
-    view_and_edit_entry(code, *fetch_meaning_record(index));
+    const dict::HanjaCodeText code = dict::hanja_code_of(index);
+    view_and_edit_entry(code.data(), *fetch_meaning_record(index));
 }
 
 bool in_set(std::string_view set, uint8_t scan_code) {
     return scan_code != 0 && set.find(static_cast<char>(scan_code)) != std::string_view::npos;
 }
 
-}  // namespace
-
-EditorState& editor_state() {
+EditorState& state() {
     static EditorState s;
     return s;
 }
+
+}  // namespace
+
+const EditorState& editor_state() { return state(); }
+
+void set_editor_position(int top, int cursor) { state() = {top, cursor}; }
 
 int editor_rows_per_page() { return (screen::screen_info().screen_height - 90) / ROW_HEIGHT; }
 
 EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
     EditorMove m;
     switch (scan_code) {
-    case SCAN_UP:
+    case platform::SCAN_UP:
         if (s.cursor > 0) {
             --s.cursor;
             if (s.cursor < s.top) {
@@ -142,7 +138,7 @@ EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
             }
         }
         break;
-    case SCAN_DOWN:
+    case platform::SCAN_DOWN:
         if (s.cursor < LAST_INDEX) {
             ++s.cursor;
             if (s.cursor >= s.top + rows) {
@@ -151,7 +147,7 @@ EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
             }
         }
         break;
-    case SCAN_PAGE_UP:
+    case platform::SCAN_PGUP:
         if (s.top > 0) {
             if (s.top < rows) {
                 s.top = s.cursor = 0;
@@ -162,18 +158,18 @@ EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
             m = {true, s.top == 0 ? INTERRUPT_NONE : INTERRUPT_PAGE_UP};
         }
         break;
-    case SCAN_PAGE_DOWN:
+    case platform::SCAN_PGDN:
         if (s.cursor + rows <= LAST_INDEX) {
             s.cursor += rows;
             s.top += rows;
             m = {true, s.cursor + rows > LAST_INDEX ? INTERRUPT_NONE : INTERRUPT_PAGE_DOWN};
         }
         break;
-    case SCAN_CTRL_PAGE_UP:
+    case platform::SCAN_CTRL_PGUP:
         s.top = s.cursor = 0;
         m = {true, INTERRUPT_NONE};
         break;
-    case SCAN_CTRL_PAGE_DOWN:
+    case platform::SCAN_CTRL_PGDN:
         s.top = dict::HANJA_COUNT - rows;
         s.cursor = LAST_INDEX;
         m = {true, INTERRUPT_NONE};
@@ -185,7 +181,7 @@ EditorMove move_editor(EditorState& s, uint8_t scan_code, int rows) {
 }
 
 void draw_editor_page(std::string_view interrupt_set) {
-    const EditorState& s = editor_state();
+    const EditorState& s = state();
     const int rows = editor_rows_per_page();
     int k = 0;
     for (; k < rows; ++k) {
@@ -210,7 +206,7 @@ void draw_editor_page(std::string_view interrupt_set) {
 }
 
 void draw_editor_row(uint8_t effects) {
-    const EditorState& s = editor_state();
+    const EditorState& s = state();
     screen::set_glyph_effects(effects);
     if (effects == screen::EFFECT_REVERSE) screen::set_colors(screen::COLOR_BLACK, screen::COLOR_WHITE);
     const dict::MeaningRecord& record = *fetch_meaning_record(s.cursor);
@@ -227,10 +223,10 @@ void edit_dictionary() {
     const screen::ScreenInfo& info = screen::screen_info();
     const EditorTexts& t = texts();
     const int rows = editor_rows_per_page();
-    EditorState& s = editor_state();
+    EditorState& s = state();
     // A position kept from earlier always lies on the page it names; PgDn may leave a last
     // page shorter than a full one, which is kept as it is.
-    if (s.top < 0 || s.cursor < s.top || s.cursor >= s.top + rows || s.cursor > LAST_INDEX) s.reset();
+    if (s.top < 0 || s.cursor < s.top || s.cursor >= s.top + rows || s.cursor > LAST_INDEX) s = EditorState{};
 
     draw_panel(0, 0, info.screen_width, info.screen_height - 30, t.title.c_str());
     for (size_t i = 0; i < LABELS.size(); ++i) textui::framed_label(LABEL_X[i], LABEL_Y, t.labels[i].c_str(), LABEL_FRAME);
@@ -242,18 +238,18 @@ void edit_dictionary() {
         textui::print_at(info.bytes_per_line - 24, LABEL_Y, t.counter.c_str(), s.cursor + 1);
         uint16_t key = 0;
         // Keys arriving faster than the screen skip the highlight.
-        if (textui::read_key(textui::KEY_TEST) != 0) {
-            key = textui::read_key(textui::KEY_READ);
+        if (textui::key_available()) {
+            key = textui::read_key();
         } else {
             draw_editor_row(screen::EFFECT_REVERSE);
-            key = textui::read_key(textui::KEY_READ);
+            key = textui::read_key();
             draw_editor_row(0);
         }
         const auto character = static_cast<uint8_t>(key & 0xFF);
         if (character != 0) {
             if (character == CHAR_ENTER) {
                 open_entry(s.cursor);
-            } else if (key == KEY_ESC) {
+            } else if (key == platform::KEY_ESC) {
                 if (textui::yes_no_box(t.question.c_str(), "yn") == 1) build_index();
                 draw_main_screen();
                 return;

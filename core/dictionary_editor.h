@@ -13,9 +13,11 @@ struct EditorState {
     int top = 0;     // Hanja index of page row 0
     int cursor = 0;  // the highlighted Hanja index
 
-    void reset() { *this = EditorState{}; }
 };
-EditorState& editor_state();
+// Where the editor stands, read-only.
+const EditorState& editor_state();
+// Where the editor opens next (0, 0 at program start).
+void set_editor_position(int top, int cursor);
 
 // Interrupt sets: scan codes, as characters, of the keys that stop a page drawing.
 constexpr std::string_view INTERRUPT_UP = "H";

@@ -9,7 +9,7 @@
 #include "core/startup.h"
 #include "platform/interpreter.h"
 #include "platform/textmode.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/screen_info.h"
 #include "textui/dialogs.h"
 #include "textui/input_state.h"

@@ -3,7 +3,7 @@
 
 #include "core/commands.h"
 #include "core/startup.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "textui/dialogs.h"
 
 namespace core {

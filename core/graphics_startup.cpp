@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/main_loop.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "platform/frontend.h"
@@ -16,7 +15,7 @@
 #include "screen/colors.h"
 #include "screen/ems.h"
 #include "screen/hanja_source.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
@@ -57,7 +56,7 @@ void install_hanja_font(const std::string& font_path, int default_capacity) {
 void load_font_into_ems(const std::string& font_path) {
     platform::text_print("\nExpanded memory found. Reading HANJA FONT......");
     screen::HanjaEmsSource& ems = screen::hanja_ems_source();
-    std::FILE* font = std::fopen(font_path.c_str(), "rb");
+    std::FILE* font = std::fopen(font_path.c_str(), "rbe");
     if (!font) {
         platform::text_print("\nERROR:hanja font not found!!!");
         screen::ems_free(ems.ems_handle);
@@ -82,21 +81,21 @@ void start_graphics() {
     platform::set_text_mode_font(screen::ascii_font.data());
     if (screen::init_screen(screen::select_video_driver, screen::hangul_font.data(), screen::ascii_font.data()) == 0) {
         platform::text_print("Video Muse Be VGA/HERCULES!!!\n");
-        quit_program();
+        end_program(1);
     }
 }
 
 
-void run_main_loop() { main_loop(); }
+void quit_program() { end_program(0); }
 
-void quit_program() {
+void end_program(int status) {
     if (screen::graphics_mode_set()) screen::restore_text_mode();
     screen::HanjaEmsSource& ems = screen::hanja_ems_source();
     if (ems.ems_handle != -1) {
         screen::ems_free(ems.ems_handle);
         ems.ems_handle = -1;
     }
-    platform::exit_program(0);
+    platform::exit_program(status);
 }
 
 }  // namespace core

@@ -6,15 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/main_screen.h"
 #include "core/radical_picker.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/glyphs.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/input_state.h"
@@ -44,9 +45,6 @@ constexpr int MEANING2_LINE = 72;
 // The stroke fields take two digits.
 constexpr int NUMBER_DIGITS = 2;
 
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_DOWN = 0x50;
-
 struct PanelTexts {
     std::string title, radical_label, strokes_label, total_label, unknown_radical;
 };
@@ -67,15 +65,17 @@ const PanelTexts& texts() {
 int contents_row() { return panel_row() + CONTENT_OFFSET; }
 
 int scan_of(int result) { return result > 0 ? (result >> 8) & 0xFF : 0; }
-bool is_up_or_down(int result) { return scan_of(result) == SCAN_UP || scan_of(result) == SCAN_DOWN; }
+bool is_up_or_down(int result) { return scan_of(result) == platform::SCAN_UP || scan_of(result) == platform::SCAN_DOWN; }
 
 std::string radical_in_parentheses(int radical) { return "(" + std::string(panel_radical_name(radical)) + ")"; }
 
-// A two-digit number padded to two columns, as "%-2d" writes it.
+// A number of the record in its field of two columns, padded as "%-2d" writes it. A damaged
+// record may hold any 16-bit value: its text is clipped to the field, so that nothing is drawn
+// past the panel (where closing it would not clear it away).
 std::string padded_number(int value) {
     std::array<char, 16> b{};
     std::snprintf(b.data(), b.size(), "%-2d", value);
-    return b.data();
+    return std::string(b.data()).substr(0, NUMBER_DIGITS);
 }
 
 void draw_record_radical_glyph(int radical) {
@@ -110,7 +110,7 @@ int edit_number_field(int column_offset, dict::MeaningRecord& record, int field_
     // Room for any 16-bit value a record may hold, although only two digits can be typed.
     std::array<char, 8> text{};
     std::snprintf(text.data(), text.size(), "%d", dict::record_field(record, field_offset));
-    textui::line_editor.edit_cursor = 0;
+    textui::set_edit_cursor(0);
     for (;;) {
         screen::text_position() = {panel_column() + column_offset, contents_row() + STROKE_LINE};
         textui::set_input_class(textui::CLASS_NUMBER);
@@ -160,8 +160,8 @@ void draw_radical_glyph(int x, int y, int radical, screen::ColorAttr colour) {
 
 bool draw_hanja24(int x, int y, const char* code) {
     const auto lead = static_cast<uint8_t>(code[0]);
-    if (lead < 0xE0) return true;
-    const int index = screen::hanja_glyph_index(lead, static_cast<uint8_t>(code[1]));
+    if (!johab::is_hanja_lead(lead)) return true;
+    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | static_cast<uint8_t>(code[1])));
     if (index < 0) return true;
     if (const uint8_t* glyph = fetch_hanja24_glyph(index)) {
         const screen::ColorAttr c = screen::color_attr();
@@ -180,7 +180,7 @@ void draw_hanja24_string(int x, int y, const char* text) {
         // A lead byte cut off by the end of the text is no character.
         if (lead >= 0x80 && text[i + 1] == '\0') break;
         // The enlarged 16x16 glyph is 8 pixels wider than the 24-dot one.
-        if (lead >= 0xE0 && !draw_hanja24(x, y, text + i)) x += 8;
+        if (johab::is_hanja_lead(lead) && !draw_hanja24(x, y, text + i)) x += 8;
         x += lead >= 0x80 ? 24 : 12;
         i += lead >= 0x80 ? 2 : 1;
     }
@@ -211,7 +211,7 @@ void show_hanja_panel(const char* code, const dict::MeaningRecord& record) {
                      padded_number(dict::record_strokes(record)).c_str(), t.total_label.c_str(),
                      padded_number(dict::record_total_strokes(record)).c_str());
 
-    const int index = screen::hanja_glyph_index(static_cast<uint8_t>(code[0]), static_cast<uint8_t>(code[1]));
+    const int index = johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
     if (index >= 0)
         textui::put_text_with_effects(c0 + READING_COLUMN, r1 + MEANING1_LINE, dict::reading_of(index),
                                       screen::EFFECT_REVERSE);
@@ -225,8 +225,8 @@ void show_hanja_panel(const char* code, const dict::MeaningRecord& record) {
 void close_hanja_panel() { close_titled_window(panel_column(), panel_row()); }
 
 int next_field(int field, int result) {
-    if (scan_of(result) == SCAN_UP) return (field + FIELD_COUNT - 1) % FIELD_COUNT;
-    if (scan_of(result) == SCAN_DOWN || result == FIELD_ENTER) return (field + 1) % FIELD_COUNT;
+    if (scan_of(result) == platform::SCAN_UP) return (field + FIELD_COUNT - 1) % FIELD_COUNT;
+    if (scan_of(result) == platform::SCAN_DOWN || result == FIELD_ENTER) return (field + 1) % FIELD_COUNT;
     return field;
 }
 
@@ -270,16 +270,16 @@ int edit_meaning_field(dict::MeaningRecord& record) {
     // The line editor works on C strings of at most 19 bytes.
     dict::terminate_meanings(record);
     int line = 0;
-    textui::line_editor.edit_cursor = 0;
+    textui::set_edit_cursor(0);
     for (;;) {
         char* text = line == 0 ? dict::record_meaning1(record) : dict::record_meaning2(record);
         screen::text_position() = {panel_column() + MEANING_COLUMN,
                                    contents_row() + (line == 0 ? MEANING1_LINE : MEANING2_LINE)};
         const int result = textui::hangul_input(text, dict::MEANING_TEXT_MAX);
-        if (scan_of(result) == SCAN_UP) {
+        if (scan_of(result) == platform::SCAN_UP) {
             if (line == 0) return result;
             line = 0;
-        } else if (scan_of(result) == SCAN_DOWN) {
+        } else if (scan_of(result) == platform::SCAN_DOWN) {
             if (line == 1) return result;
             line = 1;
         } else if (result == textui::LINE_ENTER) {
@@ -300,17 +300,32 @@ void edit_entry(const char* code, dict::MeaningRecord& record) {
     // fetch a record into the very cache slot the caller's address points to. Storing the copy
     // writes the file and every cached copy of this Hanja, wherever it now is.
     dict::MeaningRecord entry = record;
+    const int index = johab::hanja_index(
+        static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+    // What the file holds now; a write that fails puts it back into the fields and the panel,
+    // so that the screen never shows an edit that was not saved.
+    dict::MeaningRecord stored = *fetch_meaning_record(index);
+    auto store = [&] {
+        if (store_meaning_record(code, entry)) {
+            stored = entry;
+            return;
+        }
+        entry = stored;
+        close_hanja_panel();
+        show_hanja_panel(code, entry);
+    };
     int field = FIELD_RADICAL;
     for (;;) {
         const dict::MeaningRecord before = entry;
         const int result = editors[static_cast<size_t>(field)](entry);
         // Written as soon as a field is left changed, so that an edit is never only in memory.
-        if (result != FIELD_ESC && std::memcmp(before.bytes, entry.bytes, sizeof entry.bytes) != 0)
-            store_meaning_record(code, entry);
+        if (result != FIELD_ESC && std::memcmp(before.bytes, entry.bytes, sizeof entry.bytes) != 0) store();
         if (result == FIELD_ESC) break;
         field = next_field(field, result);
     }
-    store_meaning_record(code, entry);
+    // Esc keeps the changes of the field it left; an entry left as it is stored is not written
+    // again (a read-only dictionary is not copied for nothing).
+    if (std::memcmp(stored.bytes, entry.bytes, sizeof entry.bytes) != 0) store();
 }
 
 void view_and_edit_entry(const char* code, dict::MeaningRecord& record) {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 #include "screen/colors.h"
 
 namespace core {

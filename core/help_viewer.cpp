@@ -18,14 +18,20 @@
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/text_output.h"
 
 namespace core {
 
-constinit HelpViewerState help_viewer_state{};
+namespace {
+constinit HelpViewerState viewer{};
+}  // namespace
+
+const HelpViewerState& help_viewer_state() { return viewer; }
+void set_help_top(int top) { viewer.top = top; }
+void help_viewer_reset() { viewer.reset(); }
 
 namespace {
 
@@ -102,6 +108,7 @@ HelpHeader parse_help_header(const char* line) {
 HelpRead read_help_lines(std::FILE* file, int max_lines, HelpText& text) {
     text = HelpText{};
     if (max_lines <= 0) return HelpRead::ok;
+    max_lines = std::min(max_lines, HELP_MAX_LINES);
     // Every line takes at least one byte of the file, so a header announcing more lines than
     // that never makes the viewer ask for memory it cannot fill.
     const long room = file_length(file) - std::ftell(file) + 1;
@@ -140,8 +147,7 @@ HelpThumb help_thumb(int rows, int count, int top) {
     return {static_cast<int>(track * top / total), static_cast<int>(track * rows / total)};
 }
 
-void draw_help_scrollbar() {
-    const HelpViewerState& v = help_viewer_state;
+void draw_help_scrollbar(const HelpViewerState& v) {
     const int x0 = 8 * (v.column + v.width), y0 = v.y + TEXT_TOP;
     const int x1 = x0 + 15, y1 = v.y + LINE_HEIGHT * v.rows + TEXT_TOP - 1;
     screen::draw_frame(x0, y0, x1, y1, SUNKEN);
@@ -150,8 +156,7 @@ void draw_help_scrollbar() {
     screen::draw_frame(x0 + 1, y0 + 1 + thumb.offset, x1 - 1, y0 + thumb.offset + thumb.length, RAISED);
 }
 
-void draw_help_page() {
-    const HelpViewerState& v = help_viewer_state;
+void draw_help_page(const HelpViewerState& v) {
     int i = 0;
     for (; i < v.rows && v.top + i < v.text.count; ++i)
         textui::redraw_field_from(v.column, v.y + TEXT_TOP + LINE_HEIGHT * i,
@@ -159,11 +164,11 @@ void draw_help_page() {
     if (i < v.rows)
         screen::fill_byte_box(v.column, v.y + TEXT_TOP + LINE_HEIGHT * i, v.width, (v.rows - i) * LINE_HEIGHT,
                               static_cast<uint16_t>(screen::background_of(screen::color_attr())));
-    draw_help_scrollbar();
+    draw_help_scrollbar(v);
 }
 
 void show_help(const char* file_name) {
-    std::FILE* file = std::fopen(make_data_path(file_name).c_str(), "r");
+    std::FILE* file = std::fopen(make_data_path(file_name).c_str(), "re");
     if (file == nullptr) {
         show_numbered_message(MSG_HELP_FILE);
         return;
@@ -172,7 +177,7 @@ void show_help(const char* file_name) {
     if (!read_piece(file, header_line)) header_line[0] = '\0';
     const HelpHeader header = parse_help_header(header_line);
 
-    HelpViewerState& v = help_viewer_state;
+    HelpViewerState& v = viewer;
     const HelpRead read = read_help_lines(file, header.lines, v.text);
     std::fclose(file);
     if (read == HelpRead::no_memory) {
@@ -191,7 +196,7 @@ void show_help(const char* file_name) {
     v.y = screen::center_row(LINE_HEIGHT * v.rows + TEXT_TOP);
 
     open_titled_window(v.column, v.y, v.width + 2, LINE_HEIGHT * v.rows + TEXT_TOP, help_title().c_str());
-    draw_help_page();
+    draw_help_page(v);
     for (;;) {
         const uint16_t key = platform::bios_read_key();
         if (key == platform::KEY_ESC) break;
@@ -199,7 +204,7 @@ void show_help(const char* file_name) {
         const int top = help_top_after_key(key, v.top, v.rows, v.text.count);
         if (top == v.top) continue;
         v.top = top;
-        draw_help_page();
+        draw_help_page(v);
     }
     v.text = HelpText{};
     close_titled_window(v.column, v.y);

@@ -11,6 +11,10 @@ namespace core {
 
 // Longest piece of a file line that is one screen line; longer lines are read in pieces.
 constexpr int HELP_LINE_BYTES = 77;
+// The most lines read, whatever the header announces: 1600 pages of 20 lines, far more than any
+// help text, and a bound on the time and memory an opening costs (at most about 2.5 MB of the
+// file is read, however long or endless it is).
+constexpr int HELP_MAX_LINES = 32767;
 
 // The lines of the help text, each in its own block without its line end.
 struct HelpText {
@@ -27,7 +31,10 @@ struct HelpViewerState {
 
     void reset() { *this = HelpViewerState{}; }
 };
-extern HelpViewerState help_viewer_state;
+// The viewer of the run, read-only; top is where it opens next (0 at program start).
+const HelpViewerState& help_viewer_state();
+void set_help_top(int top);
+void help_viewer_reset();
 
 struct HelpHeader {
     int width = 0;   // text columns
@@ -38,7 +45,8 @@ struct HelpHeader {
 HelpHeader parse_help_header(const char* line);
 enum class HelpRead { ok, no_memory };
 // Reads the text lines of an open help file after its header: at most max_lines pieces of at
-// most HELP_LINE_BYTES bytes, until the file ends. On no_memory nothing is kept.
+// most HELP_LINE_BYTES bytes (and never more than HELP_MAX_LINES), until the file ends. On
+// no_memory nothing is kept.
 HelpRead read_help_lines(std::FILE* file, int max_lines, HelpText& text);
 
 // The first line shown after key on a page of rows lines out of count (unchanged for keys
@@ -55,7 +63,7 @@ HelpThumb help_thumb(int rows, int count, int top);
 // The viewer on a file of the program directory; returns on Esc or when the file cannot be shown.
 void show_help(const char* file_name);
 // Draws the page from the remembered top and the scroll bar of the open viewer.
-void draw_help_page();
-void draw_help_scrollbar();
+void draw_help_page(const HelpViewerState& v);
+void draw_help_scrollbar(const HelpViewerState& v);
 
 }  // namespace core

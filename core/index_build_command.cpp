@@ -1,22 +1,19 @@
 // The index build command and the quiet rebuild the start sequence uses: records read in
-// order from the meaning file, entered by the shared index algorithm of core/dict, the tables in
-// memory replaced once the build is complete, and hanja.tbl replaced through a temporary file.
+// order from the meaning file, entered by the shared index algorithm of dict/, the tables in
+// memory replaced once the build is complete, and hanja.tbl replaced through a new file beside it.
 #include "core/index_build_command.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "core/commands.h"
-#include "core/dict/index_build.h"
+#include "dict/index_build.h"
 #include "core/main_screen.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/resources.h"
 #include "core/store.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
+#include "platform/file_safety.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/text_output.h"
@@ -69,11 +66,6 @@ void show_progress(int index) {
     screen::fill_box(8 * w.x + 8, w.y + 50, 8 * w.x + 7 + (index + 2) / RECORDS_PER_PIXEL, w.y + 54, BAR_FILL);
 }
 
-bool fail_with(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
-    return false;
-}
-
 }  // namespace
 
 dict::IndexTables build_index_from_file(std::FILE* meanings, IndexProgress progress) {
@@ -93,36 +85,31 @@ dict::IndexTables build_index_from_file(std::FILE* meanings, IndexProgress progr
     return build.tables;
 }
 
-std::string index_temp_path(const std::string& path) { return path + ".new"; }
-
 bool write_index_file(const dict::IndexTables& tables, const std::string& path, std::string* error) {
-    const std::string temp = index_temp_path(path);
     const auto bytes = dict::serialize_index_tables(tables);
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return fail_with(error, "cannot create " + temp);
     // Written whole and on the disk before it takes the old file's place: a crash or a full
     // disk midway leaves the old index usable.
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
-              ::fsync(::fileno(f)) == 0;
-    std::string reason = ok ? "" : "cannot write " + temp;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        reason = "cannot write " + temp;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        reason = "cannot replace " + path;
-    }
-    if (!ok) {
-        fail_with(error, reason);
-        std::remove(temp.c_str());
-    }
-    return ok;
+    return platform::replace_file_contents(path, bytes, error);
 }
+
+namespace {
+
+// Writes the index to hanja.tbl where this user's changes go (the user's copy when the
+// program directory may not be written).
+bool write_index_data_file(const dict::IndexTables& tables, std::string* error) {
+    const platform::WritableFile target = writable_data_path("hanja.tbl");
+    if (target.path.empty()) {
+        if (error) *error = target.error;
+        return false;
+    }
+    return write_index_file(tables, target.path, error);
+}
+
+}  // namespace
 
 bool rebuild_index_quietly(std::string* error) {
     index_tables() = build_index_from_file(meaning_file());
-    return write_index_file(index_tables(), make_data_path("hanja.tbl"), error);
+    return write_index_data_file(index_tables(), error);
 }
 
 void build_index() {
@@ -130,7 +117,7 @@ void build_index() {
     const dict::IndexTables tables = build_index_from_file(meaning_file(), show_progress);
     // Searches see the new index at once, even when the file cannot be written below.
     index_tables() = tables;
-    if (!write_index_file(tables, make_data_path("hanja.tbl"))) show_numbered_message(MSG_OUTPUT_FILE);
+    if (std::string error; !write_index_data_file(tables, &error)) show_numbered_message(MSG_OUTPUT_FILE, error);
     const ProgressWindow& w = progress_window();
     close_titled_window(w.x, w.y);
 }

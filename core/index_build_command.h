@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 
 namespace core {
 
@@ -19,13 +19,11 @@ using IndexProgress = void (*)(int index);
 // at the end. No meaning file gives the index of 4888 empty records.
 dict::IndexTables build_index_from_file(std::FILE* meanings, IndexProgress progress = nullptr);
 
-// Writes the 30404-byte file form to path through a temporary file beside it that replaces
-// path only once it is written whole, so a failure leaves the old file as it was. False, with
-// the reason in error, when the file cannot be written.
+// Writes the 30404-byte file form to path through a new file beside it that replaces path
+// only once it is written whole, so a failure leaves the old file as it was (the file a linked
+// path points to, with its permissions and owner). False, with the reason in error, when the
+// file cannot be written.
 bool write_index_file(const dict::IndexTables& tables, const std::string& path, std::string* error = nullptr);
-
-// The temporary file write_index_file writes before it renames it over path.
-std::string index_temp_path(const std::string& path);
 
 // The rebuild without any window: the tables from the open meaning file replace those in
 // memory, and hanja.tbl is written. False, with the reason, when the file could not be written

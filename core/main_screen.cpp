@@ -7,7 +7,7 @@
 
 #include "screen/char_draw.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
@@ -62,7 +62,7 @@ void draw_main_screen() {
 }
 
 void draw_status_line() {
-    const int mode = textui::input_state.input_mode;
+    const int mode = textui::input_state().input_mode;
     const std::array<std::string, 3>& names = texts().mode_names;
     const std::string& name = names[mode >= 0 && mode < 3 ? static_cast<size_t>(mode) : 0];
     textui::print_at(1, screen::screen_info().screen_height - 24, texts().status_format.c_str(), name.c_str());

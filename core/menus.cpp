@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
@@ -13,24 +14,22 @@
 namespace core {
 namespace {
 
+MenuState& state() {
+    static MenuState s;
+    return s;
+}
+
 constexpr int TITLE_EXTRA_ROWS = 19;
 constexpr int ITEM_ROWS = 16;
-
-constexpr uint8_t SCAN_HOME = 0x47;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_END = 0x4F;
-constexpr uint8_t SCAN_DOWN = 0x50;
 
 constexpr int CHAR_ENTER = 13;
 constexpr int CHAR_ESC = 27;
 constexpr int CHAR_SPACE = 32;
 
-int background_of_normal() { return screen::background_of(menu_state().normal_colors); }
-int line_colour() { return menu_state().frame_colors & 0xFF; }
+int background_of_normal() { return screen::background_of(state().normal_colors); }
+int line_colour() { return state().frame_colors & 0xFF; }
 
-bool valid_menu(int n) { return n >= 0 && n < MENU_TABLE_SIZE && menu_state().table_obtained; }
+bool valid_menu(int n) { return n >= 0 && n < MENU_TABLE_SIZE && state().table_obtained; }
 
 int wrap(int value, int count) {
     if (value >= count) return 0;
@@ -39,12 +38,12 @@ int wrap(int value, int count) {
 }
 
 void draw_highlighted(int column, int y, const std::string& text) {
-    textui::put_text_with_colour_effects(column, y, text.c_str(), menu_state().highlight_colors,
+    textui::put_text_with_colour_effects(column, y, text.c_str(), state().highlight_colors,
                                          screen::EFFECT_REVERSE);
 }
 
 void draw_normal(int column, int y, const std::string& text) {
-    textui::put_text_with_colour_effects(column, y, text.c_str(), menu_state().normal_colors, 0);
+    textui::put_text_with_colour_effects(column, y, text.c_str(), state().normal_colors, 0);
 }
 
 int first_item_row(const Menu& m) { return m.title.empty() ? m.top_row : m.top_row + TITLE_EXTRA_ROWS; }
@@ -58,20 +57,19 @@ void paint_list_box(const Menu& m, int background) {
 
 }  // namespace
 
-MenuState& menu_state() {
-    static MenuState s;
-    return s;
-}
+const MenuState& menu_state() { return state(); }
+
+void menus_reset() { state().reset(); }
 
 void set_menu_colours(screen::ColorAttr normal, screen::ColorAttr highlight, screen::FrameColors frame) {
-    MenuState& s = menu_state();
+    MenuState& s = state();
     s.normal_colors = normal;
     s.highlight_colors = highlight;
     s.frame_colors = frame;
 }
 
 bool define_menu(int n, const char* const* items, const char* hot, const char* title, int count, int left, int top) {
-    MenuState& s = menu_state();
+    MenuState& s = state();
     if (n < 0 || n >= MENU_TABLE_SIZE || count < 0) return false;
     s.table_obtained = true;
     Menu& m = s.menus[static_cast<size_t>(n)];
@@ -97,14 +95,14 @@ bool define_menu(int n, const char* const* items, const char* hot, const char* t
 }
 
 void draw_menu_box(int x1, int y1, int x2, int y2) {
-    screen::draw_frame(x1, y1, x2 - 1, y2 - 1, menu_state().frame_colors);
+    screen::draw_frame(x1, y1, x2 - 1, y2 - 1, state().frame_colors);
     screen::draw_line(x1 + 1, y2, x2, y2, line_colour());
     screen::draw_line(x2, y1 + 1, x2, y2, line_colour());
 }
 
 void draw_menu_items(int n) {
     if (!valid_menu(n)) return;
-    const MenuState& s = menu_state();
+    const MenuState& s = state();
     const Menu& m = s.menus[static_cast<size_t>(n)];
     int y = m.top_row;
     if (!m.title.empty()) {
@@ -121,14 +119,14 @@ void draw_menu_items(int n) {
 int menu_hot_letter(int n, int character) {
     if (!valid_menu(n)) return -1;
     if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
-    const std::string& hot = menu_state().menus[static_cast<size_t>(n)].hot_letters;
+    const std::string& hot = state().menus[static_cast<size_t>(n)].hot_letters;
     const size_t at = hot.find(static_cast<char>(character));
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
 int select_menu_item(int n) {
     if (!valid_menu(n)) return MENU_ESC;
-    Menu& m = menu_state().menus[static_cast<size_t>(n)];
+    Menu& m = state().menus[static_cast<size_t>(n)];
     // A list without items has nothing to select; Esc is the only sensible answer.
     if (m.item_count <= 0) return MENU_ESC;
     const int y0 = first_item_row(m);
@@ -150,12 +148,12 @@ int select_menu_item(int n) {
             if (k >= 0 && k < m.item_count) return k;
         } else {
             switch (key >> 8) {
-            case SCAN_HOME: next = 0; break;
-            case SCAN_UP: next = cur - 1; break;
-            case SCAN_DOWN: next = cur + 1; break;
-            case SCAN_END: next = m.item_count - 1; break;
-            case SCAN_LEFT: return MENU_LEFT;
-            case SCAN_RIGHT: return MENU_RIGHT;
+            case platform::SCAN_HOME: next = 0; break;
+            case platform::SCAN_UP: next = cur - 1; break;
+            case platform::SCAN_DOWN: next = cur + 1; break;
+            case platform::SCAN_END: next = m.item_count - 1; break;
+            case platform::SCAN_LEFT: return MENU_LEFT;
+            case platform::SCAN_RIGHT: return MENU_RIGHT;
             default: break;
             }
         }
@@ -166,7 +164,7 @@ int select_menu_item(int n) {
 
 void open_dropdown(int n, int background) {
     if (!valid_menu(n)) return;
-    const Menu& m = menu_state().menus[static_cast<size_t>(n)];
+    const Menu& m = state().menus[static_cast<size_t>(n)];
     textui::save_screen_area(m.left_column - 1, m.top_row - 2, m.right_column - m.left_column + 3,
                              m.bottom_row - m.top_row + 5);
     paint_list_box(m, background);
@@ -174,13 +172,13 @@ void open_dropdown(int n, int background) {
 
 void close_dropdown(int n) {
     if (!valid_menu(n)) return;
-    const Menu& m = menu_state().menus[static_cast<size_t>(n)];
+    const Menu& m = state().menus[static_cast<size_t>(n)];
     textui::restore_screen_area(m.left_column - 1, m.top_row - 2);
 }
 
 int run_popup_menu(int n) {
     if (!valid_menu(n)) return MENU_ESC;
-    const Menu& m = menu_state().menus[static_cast<size_t>(n)];
+    const Menu& m = state().menus[static_cast<size_t>(n)];
     textui::save_screen_area(m.left_column - 1, m.top_row - 2, m.right_column - m.left_column + 3,
                              m.bottom_row - m.top_row + 9);
     paint_list_box(m, background_of_normal());
@@ -195,7 +193,7 @@ int run_popup_menu(int n) {
 
 int select_bar_title(int row, const char* const* titles, int count) {
     if (count <= 0 || count > MENU_TABLE_SIZE) return -1;
-    const MenuState& s = menu_state();
+    const MenuState& s = state();
     int a = 0;
     for (;;) {
         const int column = s.menus[static_cast<size_t>(a)].left_column;
@@ -205,8 +203,8 @@ int select_bar_title(int row, const char* const* titles, int count) {
         draw_normal(column, row, title);
         const int ch = key & 0xFF;
         if (ch == 0) {
-            if ((key >> 8) == SCAN_LEFT) a -= 1;
-            if ((key >> 8) == SCAN_RIGHT) a += 1;
+            if ((key >> 8) == platform::SCAN_LEFT) a -= 1;
+            if ((key >> 8) == platform::SCAN_RIGHT) a += 1;
         } else if (ch == CHAR_ENTER) {
             return a;
         } else if (ch == CHAR_ESC) {
@@ -219,7 +217,7 @@ int select_bar_title(int row, const char* const* titles, int count) {
 }
 
 int run_menu_bar(int row, int count, const char* const* titles) {
-    MenuState& s = menu_state();
+    MenuState& s = state();
     if (count <= 0 || count > MENU_TABLE_SIZE || !s.table_obtained) return MENU_BAR_CANCELLED;
     const screen::ScreenInfo& info = screen::screen_info();
     textui::save_screen_area(0, row, info.bytes_per_line, 17);

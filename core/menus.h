@@ -54,7 +54,10 @@ struct MenuState {
     void reset() { *this = MenuState{}; }
 };
 
-MenuState& menu_state();
+// The menu table, read-only.
+const MenuState& menu_state();
+// Every menu undefined, colours and the bar's memory as at program start.
+void menus_reset();
 
 void set_menu_colours(screen::ColorAttr normal, screen::ColorAttr highlight, screen::FrameColors frame);
 

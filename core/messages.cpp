@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace core {
 namespace {
@@ -32,6 +32,11 @@ const char* message_text(int code) {
     }();
     if (code < 0 || code >= MESSAGE_COUNT) return "";
     return johab_texts[static_cast<size_t>(code)].c_str();
+}
+
+const char* in_use_text() {
+    static const std::string text = johab::from_utf8(" 다른 한자사전이 쓰고 있어 읽기만 합니다. ");
+    return text.c_str();
 }
 
 }  // namespace core

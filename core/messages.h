@@ -18,4 +18,8 @@ constexpr int MSG_NO_MORE_ROOM = 8;
 // The Johab text of a message code 0..8; "" for any other code.
 const char* message_text(int code);
 
+// Beside the nine: the notice that another hanjadic has the dictionary open for writing, so
+// this one only reads it.
+const char* in_use_text();
+
 }  // namespace core

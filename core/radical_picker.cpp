@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/main_screen.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/dialogs.h"
@@ -21,7 +21,12 @@
 
 namespace core {
 
-RadicalPickerState radical_picker_state;
+namespace {
+RadicalPickerState picker;
+}  // namespace
+
+const RadicalPickerState& radical_picker_state() { return picker; }
+void set_last_radical(int radical) { picker.last_radical = radical; }
 
 namespace {
 
@@ -121,7 +126,7 @@ int pick_radical() {
     if (textui::input_box(screen::center_column(ANSWER_BOX_COLUMNS), screen::center_row(ANSWER_BOX_HEIGHT),
                           t.prompt.c_str(), answer.data(), RADICAL_ANSWER_MAX) == 0)
         return -1;
-    const int start = radical_start_for_answer(answer.data(), radical_picker_state.last_radical);
+    const int start = radical_start_for_answer(answer.data(), picker.last_radical);
 
     const int x = screen::center_column(RADICAL_WINDOW_COLUMNS);
     const int y = screen::center_row(RADICAL_WINDOW_HEIGHT);
@@ -160,7 +165,7 @@ int pick_radical() {
         }
     }
     close_titled_window(x, y);
-    if (result != -1) radical_picker_state.last_radical = result;
+    if (result != -1) picker.last_radical = result;
     return result;
 }
 

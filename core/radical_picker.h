@@ -20,9 +20,10 @@ struct RadicalPickerState {
     // The radical number chosen last; where the list starts when the answer gives no position.
     int last_radical = 0;
 
-    void reset() { *this = RadicalPickerState{}; }
 };
-extern RadicalPickerState radical_picker_state;
+// The picker's memory, read-only, and its one setter (0 at program start).
+const RadicalPickerState& radical_picker_state();
+void set_last_radical(int radical);
 
 // Asks for a stroke count or a name and lets the user choose from the list: the radical number
 // 0..235, or -1 for Esc.

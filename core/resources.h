@@ -5,15 +5,32 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/user_data.h"
+
 namespace core {
 
 // The program directory followed by the file name. Any length.
 std::string make_data_path(std::string_view name);
 
+// The editable data files (hmean.dat, hanja.tbl, hjidiom.dat): the path to read one from (the
+// user's copy when the data directory may not be written and there is one), and the path a
+// change goes to (the user's copy, made whole first, when the data directory may not be
+// written). See platform/user_data.h.
+std::string editable_data_path(std::string_view name);
+platform::WritableFile writable_data_path(std::string_view name);
+
 // Loads the radical font, the index file and the record cache and leaves the meaning file open
 // (asking to create it when it is missing); any failure prints one line and ends the run with
 // status 1.
 void open_dictionary_files();
+
+// The same loading without ending the run: ok, or the line a failure prints before the run ends
+// with status 1 (empty when the question to create the meaning file was answered no).
+struct StartupLoad {
+    bool ok = true;
+    std::string line;
+};
+StartupLoad load_dictionary_files();
 
 // The directory make_data_path uses: the program directory unless a test points it elsewhere.
 const std::string& data_directory();

@@ -1,11 +1,12 @@
-// The start sequence of hanjadic: program directory, dictionary files, menus, Hanja glyph
-// source, graphics and the main loop; every failure before graphics prints one plain line and
+// The start sequence of hanjadic: program directory, dictionary files, Hanja glyph source and
+// graphics (the menus and the main loop are app/'s); every failure before graphics prints one plain line and
 // ends the run with status 1.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/dict/index_file.h"
+#include "dict/index_file.h"
 #include "core/index_build_command.h"
 #include "core/resources.h"
 #include "core/startup.h"
@@ -32,14 +33,18 @@ StartupState& state() {
     platform::exit_program(1);
 }
 
-// Reads a whole small file; false when it cannot be opened or read (a directory).
-bool read_file(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+// Reads a whole small file of at most limit bytes; false when it cannot be opened or read (a
+// directory). A longer (or endless) file is read only to limit + 1 bytes, which tells the
+// caller it is too long.
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
     if (!f) return false;
     bytes.clear();
     uint8_t chunk[4096];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    while (bytes.size() <= limit &&
+           (got = std::fread(chunk, 1, std::min(sizeof chunk, limit + 1 - bytes.size()), f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     const bool read_ok = !std::ferror(f);
     std::fclose(f);
     return read_ok;
@@ -82,6 +87,12 @@ std::string make_data_path(std::string_view name) {
     return path;
 }
 
+std::string editable_data_path(std::string_view name) { return platform::editable_read_path(data_directory(), name); }
+
+platform::WritableFile writable_data_path(std::string_view name) {
+    return platform::prepare_writable_copy(data_directory(), name);
+}
+
 FontSourceChoice choose_font_source(const std::vector<std::string>& args) {
     FontSourceChoice choice;
     if (args.empty() || args[0] != "/c") return choice;
@@ -95,47 +106,64 @@ FontSourceChoice choose_font_source(const std::vector<std::string>& args) {
 const FontSourceChoice& font_source_choice() { return state().font_choice; }
 void set_font_source_choice(const FontSourceChoice& choice) { state().font_choice = choice; }
 
-// Loads the radical font, the index file and the record cache and leaves the meaning file open;
-// any failure prints its line and ends the run with status 1.
-void open_dictionary_files() {
+StartupLoad load_dictionary_files() {
     platform::text_print("\nReading Font File......");
-    if (!load_radical_glyphs(make_data_path("hbusu.fnt"))) fail("ERROR:\"hbusu.fnt\"file does not exist!!!\n");
+    switch (load_radical_glyphs(make_data_path("hbusu.fnt"))) {
+        case RadicalFontLoad::loaded: break;
+        case RadicalFontLoad::missing: return {false, "ERROR:\"hbusu.fnt\"file does not exist!!!\n"};
+        case RadicalFontLoad::too_long:
+            return {false, "ERROR:\"hbusu.fnt\"file is damaged (longer than " + std::to_string(RADICAL_FONT_LIMIT) +
+                               " bytes)!!!\n"};
+    }
 
     std::vector<uint8_t> index_bytes;
-    const bool have_index = read_file(make_data_path("hanja.tbl"), index_bytes);
-    const bool have_meanings = open_meaning_file(make_data_path("hmean.dat"));
-    if (!have_index) fail("ERROR:Hanja Table File does not exist");
-    const dict::IndexFileResult index = dict::parse_index_file(index_bytes);
+    const bool have_index = read_file(editable_data_path("hanja.tbl"), index_bytes, dict::INDEX_FILE_SIZE);
+    const bool have_meanings = open_meaning_file(editable_data_path("hmean.dat"));
+    if (!have_index) return {false, "ERROR:Hanja Table File does not exist"};
+    dict::IndexFileResult index = dict::parse_index_file(index_bytes);
+    if (index_bytes.size() > static_cast<size_t>(dict::INDEX_FILE_SIZE))
+        index.error = "longer than " + std::to_string(dict::INDEX_FILE_SIZE) + " bytes";
+    if (meaning_file_in_use()) platform::text_print("\nhmean.dat is in use by another hanjadic: it is only read here......");
 
     if (!have_meanings) {
         platform::text_print("\"hmean.dat\" file does not exist, Creat new file(y/n)?");
         const uint16_t key = platform::text_read_key();
         const char answer = static_cast<char>(key & 0xFF);
-        if (answer != 'y' && answer != 'Y') platform::exit_program(1);
+        if (answer != 'y' && answer != 'Y') return {false, ""};
         std::string reason;
-        if (!create_meaning_file(&reason)) fail("\nERROR:cannot create \"hmean.dat\": " + reason + "\n");
+        if (!create_meaning_file(&reason)) return {false, "\nERROR:cannot create \"hmean.dat\": " + reason + "\n"};
     }
 
     platform::text_print("\nReading Data file......");
     fill_record_cache();
     if (index.ok) {
         index_tables() = index.tables;
-        return;
+        return {};
     }
     // An unusable index is derived anew from the meaning file, as the index build does.
     platform::text_print("\nHanja Table File is damaged (" + index.error + "), rebuilding it from hmean.dat......");
     std::string reason;
     if (!rebuild_index_quietly(&reason))
         platform::text_print("\nERROR:Hanja Table File cannot be written (" + reason + ")\n");
+    return {};
 }
 
-void run_program(const std::vector<std::string>& args) {
+// Any failure prints its line and ends the run with status 1.
+void open_dictionary_files() {
+    const StartupLoad load = load_dictionary_files();
+    if (!load.ok) fail(load.line);
+}
+
+void open_program(const std::vector<std::string>& args) {
     set_font_source_choice(choose_font_source(args));
     open_dictionary_files();
-    if (!define_main_menus()) fail("ERROR:Memory Insufficient!!!");
+}
+
+void start_display() {
     install_hanja_font(make_data_path("hanja.fnt"), DEFAULT_GLYPH_CACHE);
     start_graphics();
-    run_main_loop();
 }
+
+void fail_start(const std::string& line) { fail(line); }
 
 }  // namespace core

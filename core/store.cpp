@@ -4,13 +4,16 @@
 
 #include <array>
 #include <cerrno>
+#include <string>
 #include <cstring>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/resources.h"
+#include "johab/hanja_code.h"
+#include "platform/file_safety.h"
 #include "platform/textmode.h"
 
 namespace core {
@@ -18,8 +21,10 @@ namespace {
 
 struct StoreState {
     std::FILE* meaning_file = nullptr;
+    std::string meaning_path;
     bool read_only = false;
-    bool write_failure_shown = false;
+    bool in_use = false;  // another hanjadic holds the meaning file's lock
+    bool in_use_shown = false;
     std::array<dict::MeaningRecord, RECORD_CACHE_SLOTS> slots{};
     std::array<int, RECORD_CACHE_SLOTS> slot_index{};
     int next_slot = 0;
@@ -54,27 +59,74 @@ bool seek_record(std::FILE* f, int index) {
     return f && std::fseek(f, static_cast<long>(index) * dict::MEANING_RECORD_SIZE, SEEK_SET) == 0;
 }
 
+// Makes sure the open meaning file may be written. One opened for reading only (a program
+// directory this user may not write) is replaced by the user's own copy, made whole first;
+// false with the file and the reason when there is no file to write.
+bool make_meaning_file_writable(StoreState& s, std::string& failure) {
+    if (s.meaning_file && !s.read_only) return true;
+    const platform::WritableFile target = writable_data_path("hmean.dat");
+    if (target.path.empty()) {
+        failure = target.error;
+        return false;
+    }
+    // The user's copy is locked as the program directory's file would be.
+    platform::LockResult lock = platform::LockResult::failed;
+    std::FILE* f = platform::open_locked(target.path, "r+b", lock);
+    if (!f) {
+        failure = target.path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (lock == platform::LockResult::in_use) {
+        std::fclose(f);
+        failure = target.path + ": in use by another hanjadic";
+        return false;
+    }
+    if (s.meaning_file) std::fclose(s.meaning_file);
+    s.meaning_file = f;
+    s.meaning_path = target.path;
+    s.read_only = false;
+    return true;
+}
+
 }  // namespace
 
 bool open_meaning_file(const std::string& path) {
     StoreState& s = state();
     if (s.meaning_file) std::fclose(s.meaning_file);
+    s.meaning_path = path;
     s.read_only = false;
-    s.meaning_file = std::fopen(path.c_str(), "r+b");
+    s.in_use = false;
+    // Locked while it is open for writing: a second hanjadic on the same folder then only
+    // reads it, and writes no record over the edits of the first.
+    platform::LockResult lock = platform::LockResult::failed;
+    s.meaning_file = platform::open_locked(path, "r+b", lock);
+    if (s.meaning_file && lock == platform::LockResult::in_use) {
+        std::fclose(s.meaning_file);
+        s.meaning_file = std::fopen(path.c_str(), "rbe");
+        s.read_only = s.in_use = s.meaning_file != nullptr;
+        return s.meaning_file != nullptr;
+    }
     // Only a refusal to write falls back to reading: a missing file must stay missing, so that
     // start-up offers to create it.
     if (!s.meaning_file && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        s.meaning_file = std::fopen(path.c_str(), "rb");
+        s.meaning_file = std::fopen(path.c_str(), "rbe");
         s.read_only = s.meaning_file != nullptr;
     }
     return s.meaning_file != nullptr;
 }
 
+bool meaning_file_in_use() { return state().in_use; }
+
 bool meaning_file_read_only() { return state().read_only; }
 
 bool create_meaning_file(std::string* error) {
     StoreState& s = state();
-    const std::string path = make_data_path("hmean.dat");
+    const platform::WritableFile target = writable_data_path("hmean.dat");
+    if (target.path.empty()) {
+        if (error) *error = target.error;
+        return false;
+    }
+    const std::string& path = target.path;
     if (s.meaning_file) {
         std::fclose(s.meaning_file);
         s.meaning_file = nullptr;
@@ -85,7 +137,7 @@ bool create_meaning_file(std::string* error) {
         if (error) *error = std::strerror(err);
         return false;
     };
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(path.c_str(), "wbe");
     if (!f) return fail(nullptr);
     platform::text_print("Creating New Data file...\n");
     const std::vector<uint8_t> zeros(static_cast<size_t>(dict::MEANING_FILE_SIZE), 0);
@@ -139,40 +191,64 @@ bool store_meaning_record(const char* code_text, const dict::MeaningRecord& reco
     StoreState& s = state();
     const auto lead = static_cast<uint8_t>(code_text[0]);
     const auto trail = static_cast<uint8_t>(code_text[1]);
-    const int index = dict::hanja_index_of(static_cast<uint16_t>(lead << 8 | trail));
-    const bool hanja_trail = (trail >= 0x31 && trail <= 0x7E) || (trail >= 0x91 && trail <= 0xFE);
-    if (lead < 0xE0 || !hanja_trail || index < 0 || index >= dict::HANJA_COUNT) return false;
-    for (int i = 0; i < RECORD_CACHE_SLOTS; ++i) {
-        dict::MeaningRecord& slot = s.slots[static_cast<size_t>(i)];
-        if (s.slot_index[static_cast<size_t>(i)] == index && &slot != &record) slot = record;
+    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | trail));
+    if (index < 0) return false;
+    // The lock another hanjadic held may be free now; a file replaced under the program
+    // (another file at its path) is opened again, so the record goes where the next reader
+    // looks.
+    if (s.in_use || (s.meaning_file && platform::path_replaced(s.meaning_path, ::fileno(s.meaning_file)))) {
+        const std::string path = s.meaning_path;
+        open_meaning_file(path);
+        if (s.in_use) {
+            if (!s.in_use_shown) {
+                s.in_use_shown = true;
+                show_in_use_message();
+            }
+            return false;
+        }
     }
     // Written through at once: an edit is on disk even if the program is killed afterwards.
-    const bool written = !s.read_only && seek_record(s.meaning_file, index) &&
-                         std::fwrite(record.bytes, 1, sizeof record.bytes, s.meaning_file) == sizeof record.bytes &&
-                         std::fflush(s.meaning_file) == 0;
-    if (written) return true;
-    // The error flag is cleared so that a later record is tried afresh (the disk may have room
-    // again); the user hears of the failure once per run.
-    if (s.meaning_file) std::clearerr(s.meaning_file);
-    if (!s.write_failure_shown) {
-        s.write_failure_shown = true;
-        show_numbered_message(MSG_FILE_OPEN);
+    std::string failure;
+    if (make_meaning_file_writable(s, failure)) {
+        if (seek_record(s.meaning_file, index) &&
+            std::fwrite(record.bytes, 1, sizeof record.bytes, s.meaning_file) == sizeof record.bytes &&
+            std::fflush(s.meaning_file) == 0) {
+            // Only a record on the disk reaches the cache: what the screen shows is the file.
+            for (int i = 0; i < RECORD_CACHE_SLOTS; ++i) {
+                dict::MeaningRecord& slot = s.slots[static_cast<size_t>(i)];
+                if (s.slot_index[static_cast<size_t>(i)] == index && &slot != &record) slot = record;
+            }
+            return true;
+        }
+        failure = s.meaning_path + ": " + std::strerror(errno);
+        // The error flag is cleared so that a later record is tried afresh (the disk may have
+        // room again).
+        std::clearerr(s.meaning_file);
     }
+    show_numbered_message(MSG_FILE_OPEN, failure);
     return false;
 }
 
-bool load_radical_glyphs(const std::string& path) {
+RadicalFontLoad load_radical_glyphs(const std::string& path) {
     StoreState& s = state();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
+    if (!f) return RadicalFontLoad::missing;
     s.radical_glyphs.clear();
     std::array<uint8_t, 4096> chunk;
     size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0)
+    // One byte past the limit tells a font that is too long (an endless device, a wrong file)
+    // without reading it all.
+    while (s.radical_glyphs.size() <= RADICAL_FONT_LIMIT &&
+           (got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0)
         s.radical_glyphs.insert(s.radical_glyphs.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
     const bool read_ok = !std::ferror(f);
     std::fclose(f);
-    return read_ok;
+    if (!read_ok) return RadicalFontLoad::missing;
+    if (s.radical_glyphs.size() > RADICAL_FONT_LIMIT) {
+        s.radical_glyphs.clear();
+        return RadicalFontLoad::too_long;
+    }
+    return RadicalFontLoad::loaded;
 }
 
 const uint8_t* radical_glyph(int radical) {
@@ -194,7 +270,7 @@ const uint8_t* fetch_hanja24_glyph(int index) {
         if (s.glyph24_index[static_cast<size_t>(i)] == index)
             return s.glyph24.data() + static_cast<size_t>(i) * GLYPH24_SIZE;
     // The font is opened for each miss and closed again: it is read one glyph at a time.
-    std::FILE* f = std::fopen(make_data_path("HANJA24.FNT").c_str(), "rb");
+    std::FILE* f = std::fopen(make_data_path("HANJA24.FNT").c_str(), "rbe");
     if (!f) return nullptr;
     uint8_t* slot = s.glyph24.data() + static_cast<size_t>(s.glyph24_next) * GLYPH24_SIZE;
     std::array<uint8_t, GLYPH24_SIZE> glyph;

@@ -8,15 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "core/store.h"
 #include "fuzz/fuzz_support.h"
+#include "johab/hanja_code.h"
 #include "platform/ems.h"
+#include "platform/reset.h"
 #include "platform/textmode.h"
 #include "screen/ems.h"
+#include "screen/reset.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ std::string write_font(const char* name, size_t length, const uint8_t* pattern, 
 
 void fetch_and_draw_hanja() {
     for (int index : PROBES) {
-        const uint16_t code = dict::hanja_code(index);
+        const uint16_t code = johab::hanja_code(index);
         if (screen::hanja_source_installed())
             screen::hanja_fetch()(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
         const char text[3] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), 0};
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: {
             const size_t limit = static_cast<size_t>(dict::RADICAL_COUNT + 2) * core::RADICAL_GLYPH_SIZE;
             const std::string path = write_font("hbusu.fnt", length_word % (limit + 1), in.rest(), in.rest_size());
-            if (!core::load_radical_glyphs(path)) std::abort();
+            if (core::load_radical_glyphs(path) != core::RadicalFontLoad::loaded) std::abort();
             for (int r = -1; r <= dict::RADICAL_COUNT; ++r) {
                 if (core::radical_glyph(r) == nullptr) std::abort();
                 core::draw_radical_glyph(200, 200, r, screen::color_attr());
@@ -73,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             platform::Options o = platform::options();
             o.ems = reader == 2;
             platform::set_options(o);
-            platform::ems_reset();
-            screen::ems_layer_reset();
-            platform::text_screen_reset();
+            platform::reset_platform();
+            screen::reset_screen();
             core::set_font_source_choice({reader == 1 ? core::FontSourceKind::file_cache : core::FontSourceKind::ems_preferred,
                                           1 + static_cast<int>(length_word >> 20)});
             core::install_hanja_font(path, core::DEFAULT_GLYPH_CACHE);

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     fuzz::start_screen((size & 1) ? platform::Adapter::hercules : platform::Adapter::vga);
-    core::help_viewer_state.reset();
+    core::help_viewer_reset();
     core::set_data_directory(fuzz::scratch_dir() + "/");
     fuzz::write_scratch("HANJA.HLP", data, size);
     fuzz::feed_keys({{platform::KEY_PGDN, 0}, {platform::KEY_DOWN, 0}, {platform::KEY_PGDN, 0},

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/dict/index_file.h"
+#include "dict/index_file.h"
 #include "search/result_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The automaton alone, in both layouts and in English.
-    for (int mode : {textui::INPUT_HANGUL2, textui::INPUT_HANGUL3, textui::INPUT_ENGLISH}) {
+    for (textui::InputMode mode : {textui::INPUT_HANGUL2, textui::INPUT_HANGUL3, textui::INPUT_ENGLISH}) {
         textui::Composition c;
         for (const platform::ScriptKey& k : keys) {
             (void)textui::compose_key(c, mode, k.key, k.shift_flags);
@@ -73,11 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The editor: the keys, then Esc often enough to end every entry that is still open.
     fuzz::start_screen();
-    textui::keyboard_state.reset();
-    textui::input_state.reset();
-    textui::composition.reset();
-    textui::line_editor.reset();
-    textui::hanja_conversion_state.reset();
     textui::set_input_class(input_class);
     if (conversion) textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
     // Every Esc ends one open entry or window; the ones left over are dropped with the script.
@@ -86,13 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t calls = 0; platform::key_script_has_presses() && calls <= keys.size(); ++calls) {
         screen::text_position() = {10, 100};
         if (narrow)
-            (void)textui::line_input(10, 100, buffer.data(), textui::line_editor.first_visible, width, capacity);
+            (void)textui::line_input(10, 100, buffer.data(), textui::line_editor().first_visible, width, capacity);
         else
             (void)textui::hangul_input(buffer.data(), capacity);
         check_buffer(buffer, capacity);
-        check_composition(textui::composition);
+        check_composition(textui::composition());
         const int length = static_cast<int>(std::strlen(buffer.data()));
-        if (textui::line_editor.edit_cursor < 0 || textui::line_editor.edit_cursor > length) std::abort();
+        if (textui::line_editor().edit_cursor < 0 || textui::line_editor().edit_cursor > length) std::abort();
     }
     textui::resume_syllable(buffer.data(), capacity);
     check_buffer(buffer, capacity);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/meaning_record.h"
+#include "dict/hanja_tables.h"
+#include "dict/meaning_record.h"
 #include "core/hanja_panel.h"
 #include "core/resources.h"
 #include "core/store.h"
@@ -33,10 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 10 * static_cast<size_t>(dict::MEANING_RECORD_SIZE)) return -1;
     // Odd sizes on the Hercules screen, even ones on VGA.
     fuzz::start_screen((size & 1) ? platform::Adapter::hercules : platform::Adapter::vga);
-    textui::keyboard_state.reset();
-    textui::input_state.reset();
-    textui::composition.reset();
-    textui::line_editor.reset();
     core::store_reset();
     core::set_data_directory(fuzz::scratch_dir() + "/");
     const std::string path = fuzz::write_scratch("hmean.dat", data, size);
@@ -58,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::feed_keys({{platform::KEY_DOWN, 0}, {platform::KEY_DOWN, 0}, {platform::KEY_DOWN, 0},
                          {platform::KEY_DOWN, 0}, {platform::KEY_DOWN, 0}, {platform::KEY_ESC, 0},
                          {platform::KEY_ESC, 0}, {platform::KEY_ESC, 0}, {platform::KEY_ESC, 0}});
-        core::view_and_edit_entry(dict::hanja_code_of(index), *record);
+        core::view_and_edit_entry(dict::hanja_code_of(index).data(), *record);
         platform::keyboard_reset();
     }
     core::store_reset();

@@ -17,6 +17,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
+#include "platform/reset.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
 #include "screen/char_draw.h"
@@ -24,8 +25,10 @@
 #include "screen/glyphs.h"
 #include "screen/hanja_source.h"
 #include "screen/primitives.h"
+#include "screen/reset.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
+#include "textui/reset.h"
 #include "textui/screen_areas.h"
 #include "textui/text_output.h"
 
@@ -82,18 +85,9 @@ inline void start_screen(platform::Adapter adapter = platform::Adapter::vga) {
     o.video = adapter;
     o.headless = true;
     platform::set_options(o);
-    platform::trace_reset();
-    platform::video_reset();
-    platform::keyboard_reset();
-    platform::clock_reset();
-    screen::screen_reset();
-    screen::char_draw_reset();
-    screen::colors_reset();
-    screen::primitives_reset();
-    screen::windows_reset();
-    screen::hanja_source_reset();
-    textui::screen_areas_reset();
-    textui::text_output_reset();
+    platform::reset_platform();
+    screen::reset_screen();
+    textui::reset_textui();
     screen::init_screen(screen::select_video_driver, pattern_font<screen::HANGUL_FONT_BYTES>(12345).data(),
                         pattern_font<screen::ASCII_FONT_BYTES>(777).data());
 }

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
 #include "idiom/idiom_file_format.h"
 #include "platform/key_script.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tools/convert/idiom_text.h"
 
 namespace {
@@ -244,6 +244,51 @@ void mirvak_seeds() {
 
 }  // namespace
 
+// --- start-up: flags, then per file a three-byte length, a pattern length - 1 and the pattern
+Bytes startup_file(uint32_t length, const Bytes& pattern) {
+    Bytes b{static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>((length >> 8) & 0xFF),
+            static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(pattern.size() - 1)};
+    append(b, pattern);
+    return b;
+}
+void startup_seeds() {
+    auto seed = [](uint8_t flags, uint32_t hbusu, uint32_t tbl, uint32_t hmean) {
+        Bytes b{flags};
+        append(b, startup_file(hbusu, {0x18, 0x3C}));
+        append(b, startup_file(tbl, {0, 0, 1, 0}));
+        append(b, startup_file(hmean, {0}));
+        return b;
+    };
+    put("startup", "sound_sizes", seed(0, 7552, 30404, static_cast<uint32_t>(dict::MEANING_FILE_SIZE)));
+    put("startup", "huge_font", seed(0, 1 << 20, 30404, static_cast<uint32_t>(dict::MEANING_FILE_SIZE)));
+    put("startup", "endless_index", seed(0x10, 7552, 0, 100));
+    put("startup", "no_meanings_yes", seed(0x44, 7552, 30404, 0));
+}
+
+// --- the command line: words cut at NUL
+void command_line_seeds() {
+    auto words = [](std::initializer_list<std::string_view> list) {
+        Bytes b;
+        for (std::string_view w : list) {
+            if (!b.empty()) b.push_back(0);
+            append(b, text_bytes(w));
+        }
+        return b;
+    };
+    put("command_line", "cache", words({"--headless", "/c", "3000"}));
+    put("command_line", "options", words({"--video=hercules", "--ems-pages=3", "--keys=k", "/c", "-5", "x"}));
+    put("command_line", "bad_option", words({"--video=cga", "/C"}));
+}
+
+// --- big files: the reader, then its numbers and a pattern
+void big_file_seeds() {
+    put("big_files", "idioms_1200", Bytes{0, 0xB0, 0x04, 0xB0, 0x04, 3, 'r', 0, 'h', 0});
+    put("big_files", "idioms_negative", Bytes{0, 0xFF, 0xFF, 0x20, 0x03, 1, 'a', 0});
+    put("big_files", "help_40000", Bytes{1, 0x40, 0x9C, 0, 11, '6', '0', ' ', '2', '0', ' ', '9', '9', '9', '9', '9', 4, ' ', 'a', 'b', 'c', 'd'});
+    put("big_files", "text_1mb", Bytes{2, 0, 0, 0x10, 9, 'a', ',', 'b', ',', 'm', 'e', 'a', 'n', '\n', 'x'});
+    put("big_files", "merge_1100", Bytes{3, 0x4C, 0x04, 0xE8, 0x03, 2, 'k', 0, 'z'});
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
@@ -259,5 +304,8 @@ int main(int argc, char** argv) {
     line_editor_seeds();
     tesselo_seeds();
     mirvak_seeds();
+    startup_seeds();
+    command_line_seeds();
+    big_file_seeds();
     return 0;
 }

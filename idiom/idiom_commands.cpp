@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/commands.h"
+#include "idiom/idiom.h"
 #include "core/main_screen.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
@@ -15,7 +15,7 @@
 #include "idiom/idiom_file.h"
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/dialogs.h"
@@ -97,7 +97,7 @@ char* form_text(IdiomRecord& r, int field) {
 // Waits for Esc or Enter, ignoring every other key; true for Esc.
 bool wait_esc_or_enter() {
     for (;;) {
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (key == platform::KEY_ESC) return true;
         if ((key & 0xFF) == '\r') return false;
     }
@@ -145,9 +145,8 @@ void idiom_edit_form(IdiomRecord& record) {
     idiom_show(record);
     const int column = idiom_panel_column();
     const int top = idiom_panel_row();
-    textui::LineEditorState& editor = textui::line_editor;
     int field = FORM_HANJA;
-    editor.edit_cursor = 0;
+    textui::set_edit_cursor(0);
     for (;;) {
         const FormField f = form_field(field);
         char* text = form_text(record, field);
@@ -157,15 +156,15 @@ void idiom_edit_form(IdiomRecord& record) {
 
         if (result == textui::LINE_ENTER || result == platform::KEY_DOWN) {
             field = next_form_field(field);
-            editor.edit_cursor = 0;
+            textui::set_edit_cursor(0);
         } else if (result == platform::KEY_UP) {
             field = previous_form_field(field);
-            editor.edit_cursor = 0;
+            textui::set_edit_cursor(0);
         } else if (result == textui::LINE_FULL_OR_SCROLLED && field == FORM_MEANING1) {
             // The first meaning line is full: the syllable that did not fit goes on composing at
             // the start of the second line.
             field = FORM_MEANING2;
-            editor.edit_cursor = 0;
+            textui::set_edit_cursor(0);
             textui::resume_syllable(record.meaning2, IDIOM_MEANING_MAX);
             const FormField next = form_field(field);
             textui::redraw_field_from(column + next.column_offset, top + next.row, record.meaning2, 0,
@@ -173,7 +172,7 @@ void idiom_edit_form(IdiomRecord& record) {
         } else if ((result == platform::KEY_BACKSPACE || result == platform::KEY_LEFT) && field == FORM_MEANING2) {
             // Both come back only with the cursor at the start of the line.
             field = FORM_MEANING1;
-            editor.edit_cursor = std::min(static_cast<int>(std::strlen(record.meaning1)), IDIOM_MEANING_MAX - 1);
+            textui::set_edit_cursor(std::min(static_cast<int>(std::strlen(record.meaning1)), IDIOM_MEANING_MAX - 1));
         } else if (result == platform::KEY_ESC) {
             idiom_hide();
             return;
@@ -192,12 +191,9 @@ bool idiom_key_matches(std::string_view answer, int prefix_length, std::string_v
     return answer.substr(0, p) == key.substr(0, p);
 }
 
-}  // namespace idiom
 
-namespace core {
 
 void idiom_find() {
-    using namespace idiom;
     if (!idiom_file_is_open() && !idiom_open(IDIOM_FILE_NAME)) return;
     char answer[FIND_ANSWER_SIZE + 1] = {};
     const std::string& prompt = texts().find_prompt;
@@ -218,18 +214,17 @@ void idiom_find() {
         idiom_hide();
         if (!step_through || esc) return;
     }
-    show_numbered_message(MSG_IDIOM_NOT_FOUND);
+    core::show_numbered_message(core::MSG_IDIOM_NOT_FOUND);
 }
 
 void idiom_register(const char* file_name) {
-    using namespace idiom;
     if (idiom_count() >= IDIOM_REGISTER_LIMIT) {
-        show_numbered_message(MSG_NO_MORE_ROOM);
+        core::show_numbered_message(core::MSG_NO_MORE_ROOM);
         return;
     }
     if (!idiom_file_is_open()) {
-        const std::string path = make_data_path(file_name);
-        std::FILE* probe = std::fopen(path.c_str(), "rb");
+        const std::string path = core::editable_data_path(file_name);
+        std::FILE* probe = std::fopen(path.c_str(), "rbe");
         const int open_error = probe == nullptr ? errno : 0;
         if (probe == nullptr) {
             // Only a missing file is made anew: creating empties the file, so one that is there
@@ -246,9 +241,15 @@ void idiom_register(const char* file_name) {
         // The count is known only now that the keys are loaded (a file of more records than the
         // key table holds loads as a full one).
         if (idiom_count() >= IDIOM_REGISTER_LIMIT) {
-            show_numbered_message(MSG_NO_MORE_ROOM);
+            core::show_numbered_message(core::MSG_NO_MORE_ROOM);
             return;
         }
+    }
+    // A dictionary another hanjadic writes is only read here: nothing is typed in vain.
+    if (idiom_prepare_write() == IdiomWriteCheck::refused) return;
+    if (idiom_count() >= IDIOM_REGISTER_LIMIT) {
+        core::show_numbered_message(core::MSG_NO_MORE_ROOM);
+        return;
     }
     IdiomRecord record{};
     idiom_edit_form(record);
@@ -256,4 +257,4 @@ void idiom_register(const char* file_name) {
     idiom_append(file_name, record);
 }
 
-}  // namespace core
+}  // namespace idiom

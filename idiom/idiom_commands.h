@@ -1,6 +1,6 @@
 // The idiom panel that shows one record, the entry form that edits one record in place, and
-// the matching rule of the find command; the find and register commands themselves are the
-// core::idiom_find and core::idiom_register of core/commands.h.
+// the matching rule of the find command; the find and register commands themselves are in
+// idiom/idiom.h.
 #pragma once
 
 #include <string_view>

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/commands.h"
+#include "idiom/idiom.h"
 #include "core/main_screen.h"
 #include "idiom/idiom_commands.h"
 #include "idiom/idiom_file.h"
@@ -14,7 +14,7 @@
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "textui/key_reader.h"
@@ -23,6 +23,11 @@
 namespace idiom {
 namespace {
 
+IdiomEditorState& idiom_editor_state() {
+    static IdiomEditorState s;
+    return s;
+}
+
 constexpr int FIRST_ROW_Y = 45;
 constexpr int ROW_HEIGHT = 16;
 constexpr int HEADING_Y = 23;
@@ -30,14 +35,6 @@ constexpr int COUNTER_COLUMN = 56;
 constexpr int READING_COLUMN = 1;
 constexpr int HANJA_COLUMN = 21;
 constexpr int MEANING_COLUMN = 41;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_DOWN = 0x50;
-constexpr uint8_t SCAN_PAGE_UP = 0x49;
-constexpr uint8_t SCAN_PAGE_DOWN = 0x51;
-constexpr uint8_t SCAN_CTRL_PAGE_UP = 0x84;
-constexpr uint8_t SCAN_CTRL_PAGE_DOWN = 0x76;
-constexpr uint8_t SCAN_ALT_R = 0x13;
-constexpr uint8_t SCAN_ALT_I = 0x17;
 
 struct EditorTexts {
     std::string title, reading, hanja, meaning, counter;
@@ -121,6 +118,15 @@ void edit_current() {
     const IdiomEditorState& s = idiom_editor_state();
     // An empty dictionary has no record to edit, and nothing may be written as its record 0.
     if (s.current >= idiom_count()) return;
+    switch (idiom_prepare_write()) {
+        case IdiomWriteCheck::refused: return;
+        case IdiomWriteCheck::reloaded:
+            // The file changed under the editor: the user sees the list as it is now first.
+            clamp_idiom_editor(idiom_editor_state(), idiom_editor_rows(), idiom_count());
+            draw_list(0);
+            return;
+        case IdiomWriteCheck::ready: break;
+    }
     const IdiomRecord* cached = idiom_record(s.current);
     if (cached == nullptr) return;
     IdiomRecord record = *cached;
@@ -130,10 +136,7 @@ void edit_current() {
 
 }  // namespace
 
-IdiomEditorState& idiom_editor_state() {
-    static IdiomEditorState s;
-    return s;
-}
+void idiom_editor_reset() { idiom_editor_state().reset(); }
 
 int idiom_editor_rows() { return (screen::screen_info().screen_height - 75) / ROW_HEIGHT; }
 
@@ -141,45 +144,45 @@ IdiomEditorMove move_idiom_editor(IdiomEditorState& s, uint8_t scan_code, int ro
     const int last = std::max(count - 1, 0);
     IdiomEditorMove m;
     switch (scan_code) {
-    case SCAN_UP:
+    case platform::SCAN_UP:
         if (s.current > 0) {
             --s.current;
             if (s.current < s.top) {
                 s.top = s.current;
-                m = {true, s.current == 0 ? uint8_t{0} : SCAN_UP};
+                m = {true, s.current == 0 ? uint8_t{0} : platform::SCAN_UP};
             }
         }
         break;
-    case SCAN_DOWN:
+    case platform::SCAN_DOWN:
         if (s.current < last) {
             ++s.current;
             if (s.current >= s.top + rows) {
                 ++s.top;
-                m = {true, s.current == last ? uint8_t{0} : SCAN_DOWN};
+                m = {true, s.current == last ? uint8_t{0} : platform::SCAN_DOWN};
             }
         }
         break;
-    case SCAN_PAGE_UP:
+    case platform::SCAN_PGUP:
         if (s.top > 0) {
             s.top = std::max(0, s.top - rows);
             s.current = std::max(0, s.current - rows);
-            m = {true, s.top == 0 ? uint8_t{0} : SCAN_PAGE_UP};
+            m = {true, s.top == 0 ? uint8_t{0} : platform::SCAN_PGUP};
         }
         break;
-    case SCAN_PAGE_DOWN:
+    case platform::SCAN_PGDN:
         if (s.top < last) {
             s.top = std::min(last, s.top + rows);
             s.current = std::min(last, s.current + rows);
-            m = {true, s.current == last ? uint8_t{0} : SCAN_PAGE_DOWN};
+            m = {true, s.current == last ? uint8_t{0} : platform::SCAN_PGDN};
         }
         break;
-    case SCAN_CTRL_PAGE_UP:
+    case platform::SCAN_CTRL_PGUP:
         if (s.current > 0) {
             s.top = s.current = 0;
             m = {true, 0};
         }
         break;
-    case SCAN_CTRL_PAGE_DOWN:
+    case platform::SCAN_CTRL_PGDN:
         if (s.current < last) {
             s.current = last;
             s.top = std::max(s.top, count - rows);
@@ -200,18 +203,13 @@ void clamp_idiom_editor(IdiomEditorState& s, int rows, int count) {
     if (s.current >= s.top + rows) s.top = s.current - rows + 1;
 }
 
-}  // namespace idiom
-
-namespace core {
-
 void idiom_dictionary_editor() {
-    using namespace idiom;
     const EditorTexts& t = texts();
     const int rows = idiom_editor_rows();
     IdiomEditorState& s = idiom_editor_state();
     draw_frame_and_headings();
     if (!idiom_file_is_open() && !idiom_open(IDIOM_FILE_NAME)) {
-        draw_main_screen();
+        core::draw_main_screen();
         return;
     }
     clamp_idiom_editor(s, rows, idiom_count());
@@ -222,10 +220,10 @@ void idiom_dictionary_editor() {
         const bool any = s.current < count;
         if (any) draw_row(s.current, s.current - s.top, true);
         textui::print_at(COUNTER_COLUMN, HEADING_Y, t.counter.c_str(), any ? s.current + 1 : 0, count);
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (any) draw_row(s.current, s.current - s.top, false);
         if (key == platform::KEY_ESC) {
-            draw_main_screen();
+            core::draw_main_screen();
             return;
         }
         if ((key & 0xFF) == '\r') {
@@ -234,12 +232,12 @@ void idiom_dictionary_editor() {
         }
         if ((key & 0xFF) != 0) continue;
         const auto scan = static_cast<uint8_t>(key >> 8);
-        if (scan == SCAN_ALT_R) {
+        if (scan == platform::scan_code(platform::KEY_ALT_R)) {
             idiom_register(IDIOM_FILE_NAME);
             draw_list(0);
             continue;
         }
-        if (scan == SCAN_ALT_I) {
+        if (scan == platform::scan_code(platform::KEY_ALT_I)) {
             idiom_find();
             continue;
         }
@@ -248,4 +246,4 @@ void idiom_dictionary_editor() {
     }
 }
 
-}  // namespace core
+}  // namespace idiom

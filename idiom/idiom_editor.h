@@ -1,7 +1,7 @@
 // The idiom dictionary editor (Alt-D): a full-screen list of the idioms in file order, one row
 // each (reading, idiom, first meaning line), paged with the cursor keys; Enter edits the
 // highlighted idiom, Alt-R registers a new one, Alt-I finds one, Esc leaves. The command is
-// core::idiom_dictionary_editor of core/commands.h.
+// idiom_dictionary_editor of idiom/idiom.h.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,8 @@ struct IdiomEditorState {
 
     void reset() { *this = IdiomEditorState{}; }
 };
-IdiomEditorState& idiom_editor_state();
+// The editor of the run back to the first record (tests).
+void idiom_editor_reset();
 
 // Rows on a page: 25 on a 480-line screen, 20 on a 400-line one.
 int idiom_editor_rows();

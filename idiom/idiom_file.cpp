@@ -2,11 +2,14 @@
 // of readings and the rotating record cache.
 #include "idiom/idiom_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,6 +18,7 @@
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/resources.h"
+#include "platform/file_safety.h"
 
 namespace idiom {
 namespace {
@@ -30,6 +34,10 @@ struct RecordCache {
 
 struct IdiomFileState {
     std::FILE* file = nullptr;
+    std::string name;       // the file's name among the data files, for opening it again
+    std::string path;       // the open file: the program directory's or the user's copy
+    bool read_only = false;  // opened for reading only: it may not be written, or is in use
+    bool in_use = false;     // another program holds the file's lock
     IdiomHeader header{};
     std::unique_ptr<KeyTable> keys;
     int count = 0;
@@ -49,9 +57,22 @@ void report(int code) {
     IdiomFileState& s = state();
     if (s.sink)
         s.sink(code);
+    else if (code == IDIOM_IN_USE)
+        core::show_in_use_message();
     else
         core::show_numbered_message(code);
 }
+
+// The same with what failed and why on a second line of the message box.
+void report(int code, const std::string& detail) {
+    IdiomFileState& s = state();
+    if (s.sink)
+        s.sink(code);
+    else
+        core::show_numbered_message(code, detail);
+}
+
+std::string failure(const std::string& path) { return path + ": " + std::strerror(errno); }
 
 bool grant_allocation() {
     IdiomFileState& s = state();
@@ -87,6 +108,41 @@ void release_keys(IdiomFileState& s) {
 void close_file(IdiomFileState& s) {
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.read_only = false;
+    s.in_use = false;
+}
+
+// Opens the file for update with its lock, so that the tools leave it alone while this program
+// has it. A file another program holds, or one that may only be read, is opened for reading:
+// finding idioms works, writing waits until it may be written.
+std::FILE* open_for_update(const std::string& path, IdiomFileState& s) {
+    platform::LockResult lock = platform::LockResult::failed;
+    std::FILE* f = platform::open_locked(path, "r+b", lock);
+    s.read_only = false;
+    s.in_use = false;
+    if (f && lock == platform::LockResult::in_use) {
+        std::fclose(f);
+        f = nullptr;
+        s.in_use = true;
+    }
+    if (!f) {
+        f = std::fopen(path.c_str(), "rbe");
+        s.read_only = f != nullptr;
+        if (!f) s.in_use = false;
+    }
+    return f;
+}
+
+bool is_folder(std::FILE* f) {
+    struct stat st {};
+    return ::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whole records the open file holds after its header.
+long records_present(std::FILE* f) {
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || st.st_size < IDIOM_HEADER_SIZE) return 0;
+    return static_cast<long>((st.st_size - IDIOM_HEADER_SIZE) / IDIOM_RECORD_SIZE);
 }
 
 // Reads the record at the file position; what a short file lacks reads as zeros.
@@ -105,11 +161,34 @@ void terminate_fields(IdiomRecord& record) {
 
 bool seek(std::FILE* f, long offset) { return std::fseek(f, offset, SEEK_SET) == 0; }
 
-// Reopens the file for update after loading or appending. A file that may only be read stays
-// usable for finding idioms; writing to it then fails with its message.
-std::FILE* reopen_for_update(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    return f ? f : std::fopen(path.c_str(), "rb");
+// Makes the open file one that may be written: a file opened for reading only because this
+// user may not write it (a system install) is replaced by the user's own copy, made whole
+// first and locked as the original would be. A file another program holds stays as it is.
+// False, with its message, when there is nothing to write to.
+bool make_writable(IdiomFileState& s) {
+    if (s.file && !s.read_only) return true;
+    if (s.in_use) {
+        report(IDIOM_IN_USE);
+        return false;
+    }
+    const platform::WritableFile target = core::writable_data_path(s.name);
+    if (target.path.empty()) {
+        report(core::MSG_FILE_OPEN, target.error);
+        return false;
+    }
+    IdiomFileState probe;
+    std::FILE* f = open_for_update(target.path, probe);
+    if (!f || probe.read_only || probe.in_use) {
+        const std::string why = probe.in_use ? target.path + ": in use by another hanjadic" : failure(target.path);
+        if (f) std::fclose(f);
+        report(core::MSG_FILE_OPEN, why);
+        return false;
+    }
+    std::fclose(s.file);
+    s.file = f;
+    s.path = target.path;
+    s.read_only = false;
+    return true;
 }
 
 void forget_cache(IdiomFileState& s) {
@@ -124,31 +203,45 @@ void put_magic(IdiomHeader& header) {
 
 }  // namespace
 
-bool idiom_open(const char* name) {
+namespace {
+
+// idiom_open with the message for a file that does not open: 6 when the dictionary is first
+// opened, 4 when a file replaced under the program is opened again before writing.
+bool open_idiom_file(const char* name, int open_message) {
     IdiomFileState& s = state();
     close_file(s);
     release_keys(s);
     forget_cache(s);
-    const std::string path = core::make_data_path(name);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        report(core::MSG_IDIOM_FILE);
+    const std::string path = core::editable_data_path(name);
+    std::FILE* f = open_for_update(path, s);
+    if (!f || is_folder(f)) {
+        if (f) std::fclose(f);
+        s.read_only = s.in_use = false;
+        report(open_message);
         return false;
     }
     IdiomHeader header{};
     if (std::fread(header.data(), 1, header.size(), f) != header.size() || !idiom_header_valid(header.data())) {
         std::fclose(f);
+        s.read_only = s.in_use = false;
         report(core::MSG_FILE_FORMAT);
         return false;
     }
     if (!s.keys) s.keys = allocate<KeyTable>();
     if (!s.keys) {
         std::fclose(f);
+        s.read_only = s.in_use = false;
         report(core::MSG_OUT_OF_MEMORY);
         return false;
     }
+    // A count below 0 or above the whole records present is damage: the records present are
+    // the dictionary, so that nothing is written over them and none is lost from sight.
+    long count = idiom_header_count(header.data());
+    const long present = records_present(f);
+    const bool damaged = count < 0 || count > present;
+    if (damaged) count = present;
     // The key table has IDIOM_MAX_RECORDS slots: records beyond them stay in the file unread.
-    const int count = std::clamp(static_cast<int>(idiom_header_count(header.data())), 0, IDIOM_MAX_RECORDS);
+    count = std::min<long>(count, IDIOM_MAX_RECORDS);
     IdiomRecord record;
     for (int k = 0; k < count; ++k) {
         read_record(f, record);
@@ -157,19 +250,42 @@ bool idiom_open(const char* name) {
             release_keys(s);
             s.keys.reset();
             std::fclose(f);
+            s.read_only = s.in_use = false;
             report(core::MSG_OUT_OF_MEMORY);
             return false;
         }
     }
-    std::fclose(f);
     s.header = header;
-    s.count = count;
-    s.file = reopen_for_update(path);
-    if (!s.file) {
-        report(core::MSG_IDIOM_FILE);
-        return false;
-    }
+    if (damaged) set_idiom_header_count(s.header.data(), static_cast<int16_t>(count));
+    s.count = static_cast<int>(count);
+    s.file = f;
+    s.name = name;
+    s.path = path;
+    if (damaged) report(core::MSG_FILE_FORMAT);
     return true;
+}
+
+}  // namespace
+
+bool idiom_open(const char* name) { return open_idiom_file(name, core::MSG_IDIOM_FILE); }
+
+IdiomWriteCheck idiom_prepare_write() {
+    IdiomFileState& s = state();
+    if (!s.file) return IdiomWriteCheck::refused;
+    const std::string& path = s.path;
+    // Another program held the file, or put another file in its place (another inode at the
+    // path): the file is opened and loaded again, so the write goes where the next reader
+    // looks and record numbers are those of that file.
+    if (s.in_use || platform::path_replaced(path, ::fileno(s.file))) {
+        const std::string name = s.name;
+        if (!open_idiom_file(name.c_str(), core::MSG_FILE_OPEN)) return IdiomWriteCheck::refused;
+        if (s.in_use) {
+            report(IDIOM_IN_USE);
+            return IdiomWriteCheck::refused;
+        }
+        return IdiomWriteCheck::reloaded;
+    }
+    return IdiomWriteCheck::ready;
 }
 
 bool idiom_create(const char* name) {
@@ -177,10 +293,15 @@ bool idiom_create(const char* name) {
     close_file(s);
     release_keys(s);
     forget_cache(s);
-    const std::string path = core::make_data_path(name);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const platform::WritableFile target = core::writable_data_path(name);
+    if (target.path.empty()) {
+        report(core::MSG_FILE_OPEN, target.error);
+        return false;
+    }
+    const std::string& path = target.path;
+    std::FILE* f = std::fopen(path.c_str(), "wbe");
     if (!f) {
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, failure(path));
         return false;
     }
     s.header = make_idiom_header(0);
@@ -191,10 +312,12 @@ bool idiom_create(const char* name) {
         report(core::MSG_OUT_OF_MEMORY);
         return false;
     }
-    if (std::fclose(f) != 0 || !written || !(s.file = std::fopen(path.c_str(), "r+b"))) {
-        report(core::MSG_FILE_OPEN);
+    if (std::fclose(f) != 0 || !written || !(s.file = open_for_update(path, s))) {
+        report(core::MSG_FILE_OPEN, failure(path));
         return false;
     }
+    s.name = name;
+    s.path = path;
     return true;
 }
 
@@ -228,10 +351,26 @@ bool idiom_write_record(int k, const IdiomRecord& record) {
     if (!s.file || k < 0 || k >= s.count) return false;
     // The record may be the cached copy itself: take it before anything is refreshed.
     const IdiomRecord copy = record;
+    const std::string old_key = idiom_key(k);
+    switch (idiom_prepare_write()) {
+        case IdiomWriteCheck::refused: return false;
+        case IdiomWriteCheck::reloaded: {
+            // The record goes where its old reading is in the file loaded now, or is added to
+            // it when that file does not have it.
+            k = -1;
+            for (int j = 0; j < s.count && k < 0; ++j)
+                if (old_key == idiom_key(j)) k = j;
+            if (k < 0) return idiom_append(s.name.c_str(), copy);
+            break;
+        }
+        case IdiomWriteCheck::ready: break;
+    }
+    if (!make_writable(s)) return false;
     if (!seek(s.file, idiom_record_offset(k)) || std::fwrite(&copy, 1, sizeof copy, s.file) != sizeof copy ||
         std::fflush(s.file) != 0) {
+        const std::string why = failure(s.path);
         std::clearerr(s.file);
-        report(core::MSG_FILE_OPEN);
+        report(core::MSG_FILE_OPEN, why);
         return false;
     }
     if (s.cache)
@@ -256,37 +395,38 @@ bool idiom_append(const char* name, const IdiomRecord& record) {
     IdiomFileState& s = state();
     // Without the keys of this very file the header count written below would be wrong.
     if (!s.file && !idiom_open(name)) return false;
+    const IdiomRecord copy = record;
+    if (idiom_prepare_write() == IdiomWriteCheck::refused) return false;
     // The key table is full (the file may even hold more records than it has slots): adding
     // one would write past the table or count the file short.
     if (s.count >= IDIOM_MAX_RECORDS) {
         report(core::MSG_NO_MORE_ROOM);
         return false;
     }
-    const IdiomRecord copy = record;
-    close_file(s);
-    const std::string path = core::make_data_path(name);
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    if (!f) {
-        report(core::MSG_FILE_OPEN);
-        return false;
-    }
-    std::fseek(f, 0, SEEK_END);
-    const long old_size = std::ftell(f);
+    if (!make_writable(s)) return false;
+    std::FILE* f = s.file;
+    struct stat st {};
+    const off_t old_size = ::fstat(::fileno(f), &st) == 0 ? st.st_size : -1;
     // The record goes right after the counted ones, not at the end of the file: a run that
     // ended between writing a record and its count leaves the record uncounted behind them,
     // and a record appended after it would lie outside the count while the key read back
     // came from the stale one.
     if (!seek(f, idiom_record_offset(s.count))) {
-        std::fclose(f);
-        s.file = reopen_for_update(path);
         report(core::MSG_FILE_OPEN);
         return false;
     }
     auto key = copy_reading(copy);
     if (!key) {
-        std::fclose(f);
-        s.file = reopen_for_update(path);
         report(core::MSG_OUT_OF_MEMORY);
+        return false;
+    }
+    const bool appended = std::fwrite(&copy, 1, sizeof copy, f) == sizeof copy && std::fflush(f) == 0;
+    if (!appended) {
+        // A partly written record (a full disk) is cut off again, so the file stays as it was.
+        const std::string why = failure(s.path);
+        std::clearerr(f);
+        if (old_size >= 0) [[maybe_unused]] const int cut = ::ftruncate(::fileno(f), old_size);
+        report(core::MSG_FILE_OPEN, why);
         return false;
     }
     const auto slot = static_cast<size_t>(s.count);
@@ -294,25 +434,10 @@ bool idiom_append(const char* name, const IdiomRecord& record) {
     ++s.count;
     set_idiom_header_count(s.header.data(), static_cast<int16_t>(s.count));
     put_magic(s.header);
-    const bool appended = std::fwrite(&copy, 1, sizeof copy, f) == sizeof copy;
-    if (std::fclose(f) != 0 || !appended) {
-        // A partly written record (a full disk) is cut off again, so the file stays as it was.
-        if (old_size >= 0) {
-            std::error_code ec;
-            std::filesystem::resize_file(path, static_cast<uintmax_t>(old_size), ec);
-        }
-        s.keys->slots[slot].reset();
-        --s.count;
-        set_idiom_header_count(s.header.data(), static_cast<int16_t>(s.count));
-        s.file = reopen_for_update(path);
-        report(core::MSG_FILE_OPEN);
-        return false;
-    }
-    s.file = std::fopen(path.c_str(), "r+b");
-    if (!s.file || !seek(s.file, 0) || std::fwrite(s.header.data(), 1, s.header.size(), s.file) != s.header.size() ||
-        std::fflush(s.file) != 0) {
-        if (s.file) std::clearerr(s.file);
-        report(core::MSG_FILE_OPEN);
+    if (!seek(f, 0) || std::fwrite(s.header.data(), 1, s.header.size(), f) != s.header.size() || std::fflush(f) != 0) {
+        const std::string why = failure(s.path);
+        std::clearerr(f);
+        report(core::MSG_FILE_OPEN, why);
         return false;
     }
     return true;

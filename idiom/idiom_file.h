@@ -14,10 +14,27 @@ constexpr int IDIOM_CACHE_SLOTS = 50;
 
 // Opens the idiom file of that name in the data directory and loads the reading of every
 // record into the key table (the first IDIOM_MAX_RECORDS when the header counts more; those
-// beyond are never read or rewritten). The file then stays open for update (read-only when it
-// may not be written). Messages: 6 no file, 5 wrong header, 1 out of memory; the file is then
-// not open.
+// beyond are never read or rewritten). The file then stays open for update and locked, so the
+// tools leave it alone (read-only when it may not be written or another program holds its
+// lock). Messages: 6 no file, 5 wrong header, 1 out of memory; the file is then not open. A
+// header count below 0 or above the whole records present is damage: the records present are
+// loaded, and message 5 is shown once.
 bool idiom_open(const char* name);
+
+// Where messages go, the notice that another program holds the idiom file (not one of the
+// nine numbered messages).
+constexpr int IDIOM_IN_USE = -2;
+
+enum class IdiomWriteCheck {
+    ready,     // the open file may be written
+    reloaded,  // it was opened and loaded again (another program had it, or replaced it): the
+               // key table and record numbers are those of the file now at the path
+    refused,   // not open, or another program still holds it (notice IDIOM_IN_USE shown)
+};
+// Before a record is edited or added: takes the lock a held file lacked, and opens a file that
+// was replaced under the program (another file at its path) again. idiom_write_record and
+// idiom_append run it themselves.
+IdiomWriteCheck idiom_prepare_write();
 
 // Makes a new empty idiom file of that name (an existing one is emptied) and keeps it open.
 // Messages: 4 when it cannot be created or written, 1 out of memory.
@@ -30,7 +47,9 @@ bool idiom_create(const char* name);
 IdiomRecord* idiom_record(int k);
 
 // Rewrites record k (0 .. idiom_count() - 1) in place, refreshes its key and the cached copy,
-// and flushes the file. False (message 4 when the write fails) when nothing was written.
+// and flushes the file. False (message 4 when the write fails) when nothing was written. When
+// the file had to be loaded again, the record goes where the old key k's reading is in it now
+// (added at the end when it is not there).
 bool idiom_write_record(int k, const IdiomRecord& record);
 
 // Appends a record to the idiom file of that name and rewrites the header count; the new

@@ -8,9 +8,9 @@
 #include <new>
 #include <string>
 
-#include "core/commands.h"
-#include "core/dict/hanja_tables.h"
-#include "core/dict/meaning_record.h"
+#include "idiom/idiom.h"
+#include "dict/hanja_tables.h"
+#include "dict/meaning_record.h"
 #include "core/hanja_panel.h"
 #include "core/main_screen.h"
 #include "core/messages.h"
@@ -22,7 +22,7 @@
 #include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
@@ -32,6 +32,11 @@
 
 namespace idiom {
 namespace {
+
+QuizMarks& quiz_marks() {
+    static QuizMarks m;
+    return m;
+}
 
 constexpr int KINDS_COLUMNS = 16;
 constexpr int KINDS_HEIGHT = 84;
@@ -105,7 +110,7 @@ IdiomRecord idiom_copy(int k) {
 }
 
 // The Hanja code text of an index (the shared buffer is overwritten by the next call).
-std::string hanja_text(int index) { return dict::hanja_code_of(index); }
+std::string hanja_text(int index) { return dict::hanja_code_of(index).data(); }
 
 struct QuizWindow {
     int column = 0;
@@ -190,13 +195,13 @@ int ask_question(const QuizWindow& w, int kind, int item, int pool_size) {
     clear_time_bar(w);
     int step = 0;
     for (; step < QUESTION_STEPS; ++step) {
-        if (textui::read_key(textui::KEY_TEST) != 0) break;
+        if (textui::key_available()) break;
         platform::delay_ms(QUESTION_STEP_MS);
         const int length = (step + 1) * TIME_BAR_PIXELS / QUESTION_STEPS;
         screen::fill_box(w.left() + 12, w.top + 241, w.left() + 11 + length, w.top + 247, time_bar_fill());
     }
     if (step == QUESTION_STEPS) return 0;
-    const uint16_t key = textui::read_key(textui::KEY_READ);
+    const uint16_t key = textui::read_key();
     if (key == platform::KEY_ESC) return -1;
     const int c = key & 0xFF;
     // Any other key ends the wait as an answer that names none of the choices.
@@ -222,7 +227,7 @@ void show_series_result(int right, int wrong, const std::string& verdict) {
     textui::print_at(column + 3, top + 20, t.result_right.c_str(), right);
     textui::print_at(column + 3, top + 40, t.result_wrong.c_str(), wrong);
     textui::put_text_with_effects(column + 3, top + 60, verdict.c_str(), screen::EFFECT_REVERSE);
-    textui::read_key(textui::KEY_READ);
+    textui::read_key();
     core::close_titled_window(column, top);
 }
 
@@ -268,7 +273,7 @@ void show_answers(const QuizRun& run) {
         const char* text = (*lines)[static_cast<size_t>(cursor)].data();
         const int y = top + 20 + 16 * cursor;
         textui::put_text_with_effects(column, y, text, screen::EFFECT_REVERSE);
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         textui::put_text_at(column, y, text);
         if (key == platform::KEY_ESC) break;
         if (key == platform::KEY_UP) {
@@ -279,13 +284,13 @@ void show_answers(const QuizRun& run) {
             const int item = run.item_of(cursor);
             if (is_idiom_kind(run.kinds[static_cast<size_t>(cursor)])) {
                 idiom_show(idiom_copy(item));
-                textui::read_key(textui::KEY_READ);
+                textui::read_key();
                 idiom_hide();
             } else if (const dict::MeaningRecord* r = core::fetch_meaning_record(item)) {
                 const std::string code = hanja_text(item);
                 const dict::MeaningRecord record = *r;
                 core::show_hanja_panel(code.c_str(), record);
-                textui::read_key(textui::KEY_READ);
+                textui::read_key();
                 core::close_hanja_panel();
             }
         }
@@ -313,12 +318,7 @@ bool run_series(const QuizWindow& w, QuizRun& run, int& right, int& wrong) {
 
 }  // namespace
 
-QuizMarks& quiz_marks() {
-    static QuizMarks m;
-    return m;
-}
-
-void quiz_reset() { quiz_marks().reset(); }
+void quiz_marks_reset() { quiz_marks().reset(); }
 
 bool build_kind_table(const std::array<bool, QUIZ_KIND_COUNT>& on, KindTable& table) {
     int filled = -1;  // the last slot filled so far
@@ -380,7 +380,7 @@ bool choose_question_kinds(KindTable& table) {
         for (int k = 0; k < QUIZ_KIND_COUNT; ++k)
             textui::put_text_with_effects(column, top + KINDS_FIRST_ROW + KINDS_ROW_STEP * k, kind_line(k).c_str(),
                                           k == cursor ? screen::EFFECT_REVERSE : 0);
-        const uint16_t key = textui::read_key(textui::KEY_READ);
+        const uint16_t key = textui::read_key();
         if (key == platform::KEY_ESC) {
             core::close_titled_window(column, top);
             return false;
@@ -399,12 +399,9 @@ bool choose_question_kinds(KindTable& table) {
     }
 }
 
-}  // namespace idiom
 
-namespace core {
 
 void hanja_quiz() {
-    using namespace idiom;
     QuizRun run;
     if (!idiom_file_is_open() && !idiom_open(IDIOM_FILE_NAME)) run.slots = 2;
     if (!choose_question_kinds(run.table)) return;
@@ -438,4 +435,4 @@ void hanja_quiz() {
     core::close_titled_window(w.column, w.top);
 }
 
-}  // namespace core
+}  // namespace idiom

@@ -1,6 +1,6 @@
 // The Hanja study quiz (Alt-P): the kinds dialog with its marks that last for the run, the
 // shuffled item orders, the four choices of a question, the timed question, the result box and
-// the answers list. The command is core::hanja_quiz of core/commands.h.
+// the answers list. The command is hanja_quiz of idiom/idiom.h.
 #pragma once
 
 #include <array>
@@ -31,7 +31,8 @@ struct QuizMarks {
 
     void reset() { *this = QuizMarks{}; }
 };
-QuizMarks& quiz_marks();
+// Every kind marked off again, as at program start.
+void quiz_marks_reset();
 
 // The kind table of the marks: the first kind on fills the slots up to its own number, each
 // later kind on fills the slots after the previous one up to its own, and the slots left take
@@ -60,8 +61,5 @@ int effective_kind(int kind, int question, int idiom_order_size);
 
 // The kinds dialog on the marks; fills the table when accepted. False for Esc or no kind on.
 bool choose_question_kinds(KindTable& table);
-
-// Module state back to the start of the program (tests).
-void quiz_reset();
 
 }  // namespace idiom

@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "platform/frontend.h"
+#include "platform/keyboard.h"
 #include "platform/options.h"
-#include "platform/wait_point.h"
+#include "private/wait_point.h"
 
 namespace platform {
 namespace {
@@ -56,18 +56,16 @@ int64_t virtual_start_seconds() {
 
 void advance_virtual_clock(unsigned ms) { state().virtual_ms += ms; }
 
-void pass_real_time(unsigned ms) {
+void pass_real_time(unsigned ms, bool until_key) {
     using std::chrono::steady_clock;
     const auto end = steady_clock::now() + std::chrono::milliseconds(ms);
-    // The window is served in short slices so that it stays responsive during long delays.
+    // The window is served for the whole wait: it sleeps until an event comes or the time is
+    // up, so it answers at once without waking for nothing. The time left is rounded up, so
+    // the last part of a millisecond is slept too. A zero wait still serves it once.
     for (;;) {
-        const auto now = steady_clock::now();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
-        const unsigned slice = left <= 0 ? 0u : static_cast<unsigned>(left < 16 ? left : 16);
-        const auto slice_end = now + std::chrono::milliseconds(slice);
-        frontend_service(slice);
-        if (steady_clock::now() < slice_end) std::this_thread::sleep_until(slice_end);
-        if (slice_end >= end) break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - steady_clock::now()).count();
+        frontend_service(left > 0 ? static_cast<unsigned>(left) : 0u);
+        if (steady_clock::now() >= end || (until_key && bios_keys_buffered() > 0)) break;
     }
 }
 

@@ -1,8 +1,16 @@
-// The expanded-memory manager over ordinary memory. The page frame is a buffer of its own: a
-// map copies the logical page in and a remap or release copies it back out first, so what is
-// written through the frame stays with its page, and a physical page with nothing mapped shows
-// no page's data.
+// The expanded-memory manager over ordinary memory. On Linux a handle's pages are a memory
+// file and mapping a page maps that part of the file into the 64 KB page frame, as the card's
+// registers do: a page switch moves no bytes, and what is written through the frame is in its
+// page at once (in every physical page that shows it). Elsewhere the frame is a buffer of its
+// own: a map copies the logical page in and a remap or release copies it back out first. A
+// physical page with nothing mapped shows no page's data.
 #include "platform/ems.h"
+
+#if defined(__linux__)
+#define HJ_EMS_MAPPED 1
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -24,11 +32,16 @@ using FrameMap = std::array<Mapping, EMS_PHYSICAL_PAGES>;
 
 struct Handle {
     bool open = false;
-    std::vector<uint8_t> pages;  // pages * EMS_PAGE_SIZE bytes
+    uint16_t pages = 0;
+#ifdef HJ_EMS_MAPPED
+    int file = -1;  // memory file of pages * EMS_PAGE_SIZE bytes
+#else
+    std::vector<uint8_t> bytes;  // pages * EMS_PAGE_SIZE bytes
+#endif
     bool map_saved = false;
     FrameMap saved_map{};
 
-    uint16_t page_count() const { return static_cast<uint16_t>(pages.size() / EMS_PAGE_SIZE); }
+    uint16_t page_count() const { return pages; }
 };
 
 struct EmsState {
@@ -37,7 +50,7 @@ struct EmsState {
     uint16_t free_pages = 0;
     std::array<Handle, EMS_MAX_HANDLES> handles{};
     FrameMap map{};
-    std::array<uint8_t, EMS_FRAME_SIZE> frame{};
+    uint8_t* frame = nullptr;
     std::array<uint8_t, 8> vector_segment_name{};
     uint8_t version = EMS_VERSION;
 };
@@ -48,27 +61,78 @@ void set_name(EmsState& s, const char* name) {
         s.vector_segment_name[i] = static_cast<uint8_t>(name[i]);
 }
 
-void rebuild(EmsState& s) {
-    s = EmsState{};
-    s.present = options().ems;
-    s.total_pages = static_cast<uint16_t>(std::clamp(options().ems_pages, 0, EMS_MAX_PAGES));
-    s.free_pages = s.total_pages;
-    s.handles[0].open = true;  // the operating system's handle, always open, no pages
-    s.frame.fill(EMPTY_BUS);
-    if (s.present) set_name(s, "EMMXXXX0");
+uint8_t* frame_page(EmsState& s, int physical) { return s.frame + physical * EMS_PAGE_SIZE; }
+
+#ifdef HJ_EMS_MAPPED
+
+// The frame's address range, taken once for the whole run.
+uint8_t* make_frame() {
+    void* at = mmap(nullptr, EMS_FRAME_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return at == MAP_FAILED ? nullptr : static_cast<uint8_t*>(at);
 }
 
-EmsState& state() {
-    static EmsState s;
-    static const bool built = (rebuild(s), true);
-    (void)built;
-    return s;
+bool give_pages(Handle& h, uint16_t pages) {
+    h.file = memfd_create("hanjadic-ems", MFD_CLOEXEC);
+    if (h.file < 0) return false;
+    if (ftruncate(h.file, static_cast<off_t>(pages) * EMS_PAGE_SIZE) != 0) {
+        close(h.file);
+        h.file = -1;
+        return false;
+    }
+    h.pages = pages;
+    return true;
 }
 
-uint8_t* frame_page(EmsState& s, int physical) { return s.frame.data() + physical * EMS_PAGE_SIZE; }
+void take_pages(Handle& h) {
+    if (h.file >= 0) close(h.file);
+    h.file = -1;
+    h.pages = 0;
+}
+
+// A physical page with nothing mapped: memory of its own that reads as an empty bus.
+void show_nothing(EmsState& s, int physical) {
+    mmap(frame_page(s, physical), EMS_PAGE_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    std::memset(frame_page(s, physical), EMPTY_BUS, EMS_PAGE_SIZE);
+}
+
+void unmap(EmsState& s, int physical) {
+    s.map[physical] = Mapping{};
+    show_nothing(s, physical);
+}
+
+bool same_mapping(const Mapping& a, const Mapping& b) { return a.handle == b.handle && a.logical == b.logical; }
+
+void map_page(EmsState& s, int physical, Mapping m) {
+    if (same_mapping(s.map[physical], m)) return;
+    const Handle& h = s.handles[m.handle];
+    void* at = mmap(frame_page(s, physical), EMS_PAGE_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, h.file,
+                    static_cast<off_t>(m.logical) * EMS_PAGE_SIZE);
+    if (at == MAP_FAILED) {
+        unmap(s, physical);
+        return;
+    }
+    s.map[physical] = m;
+}
+
+#else
+
+uint8_t* make_frame() { return new uint8_t[EMS_FRAME_SIZE]; }
+
+bool give_pages(Handle& h, uint16_t pages) {
+    h.bytes.assign(static_cast<size_t>(pages) * EMS_PAGE_SIZE, 0);
+    h.pages = pages;
+    return true;
+}
+
+void take_pages(Handle& h) {
+    h.bytes.clear();
+    h.pages = 0;
+}
+
+void show_nothing(EmsState& s, int physical) { std::memset(frame_page(s, physical), EMPTY_BUS, EMS_PAGE_SIZE); }
 
 uint8_t* logical_page(EmsState& s, const Mapping& m) {
-    return s.handles[m.handle].pages.data() + static_cast<size_t>(m.logical) * EMS_PAGE_SIZE;
+    return s.handles[m.handle].bytes.data() + static_cast<size_t>(m.logical) * EMS_PAGE_SIZE;
 }
 
 // Copies what was written through a physical page back into its logical page.
@@ -80,7 +144,7 @@ void write_back(EmsState& s, int physical) {
 void unmap(EmsState& s, int physical) {
     write_back(s, physical);
     s.map[physical] = Mapping{};
-    std::memset(frame_page(s, physical), EMPTY_BUS, EMS_PAGE_SIZE);
+    show_nothing(s, physical);
 }
 
 bool same_mapping(const Mapping& a, const Mapping& b) { return a.handle == b.handle && a.logical == b.logical; }
@@ -99,6 +163,31 @@ void map_page(EmsState& s, int physical, Mapping m) {
         if (q != physical && same_mapping(s.map[q], m)) write_back(s, q);
     s.map[physical] = m;
     std::memcpy(frame_page(s, physical), logical_page(s, m), EMS_PAGE_SIZE);
+}
+
+#endif
+
+void rebuild(EmsState& s) {
+    for (Handle& h : s.handles) take_pages(h);
+    uint8_t* frame = s.frame ? s.frame : make_frame();
+    s = EmsState{};
+    s.frame = frame;
+    s.present = options().ems;
+    s.total_pages = static_cast<uint16_t>(std::clamp(options().ems_pages, 0, EMS_MAX_PAGES));
+    s.free_pages = s.total_pages;
+    s.handles[0].open = true;  // the operating system's handle, always open, no pages
+    // Without memory for a frame there is no manager.
+    if (!s.frame) s.present = false;
+    if (s.frame)
+        for (int p = 0; p < EMS_PHYSICAL_PAGES; ++p) show_nothing(s, p);
+    if (s.present) set_name(s, "EMMXXXX0");
+}
+
+EmsState& state() {
+    static EmsState s;
+    static const bool built = (rebuild(s), true);
+    (void)built;
+    return s;
 }
 
 bool valid_handle(const EmsState& s, uint16_t handle) { return handle < EMS_MAX_HANDLES && s.handles[handle].open; }
@@ -131,8 +220,8 @@ uint8_t emm_allocate(uint16_t pages, uint16_t& handle) {
         Handle& slot = s.handles[h];
         if (slot.open) continue;
         slot = Handle{};
+        if (!give_pages(slot, pages)) return EMS_SOFTWARE_MALFUNCTION;
         slot.open = true;
-        slot.pages.assign(static_cast<size_t>(pages) * EMS_PAGE_SIZE, 0);
         s.free_pages = static_cast<uint16_t>(s.free_pages - pages);
         handle = static_cast<uint16_t>(h);
         return EMS_OK;
@@ -163,7 +252,7 @@ uint8_t emm_release(uint16_t handle) {
     for (int p = 0; p < EMS_PHYSICAL_PAGES; ++p)
         if (s.map[p].handle == handle) unmap(s, p);
     s.free_pages = static_cast<uint16_t>(s.free_pages + h.page_count());
-    h.pages.clear();
+    take_pages(h);
     // The operating system's handle loses its pages but stays open.
     if (handle != 0) h.open = false;
     return EMS_OK;
@@ -218,7 +307,7 @@ uint8_t emm_handle_pages(uint16_t handle, uint16_t& pages) {
     return EMS_OK;
 }
 
-uint8_t* emm_frame() { return state().frame.data(); }
+uint8_t* emm_frame() { return state().frame; }
 
 void ems_reset() { rebuild(state()); }
 

@@ -1,5 +1,5 @@
 // Rendering of video memory and the text screen into colour-index images.
-#include "platform/frontend_render.h"
+#include "private/frontend_render.h"
 
 #include "platform/frontend.h"
 
@@ -22,10 +22,11 @@ void resize(FrameImage& image, int width, int height) {
 void set_text_mode_font(const uint8_t* glyphs_8x16_cp437) { font_slot() = glyphs_8x16_cp437; }
 const uint8_t* text_mode_font() { return font_slot(); }
 
-void render_vga(const VideoMemory& memory, FrameImage& image) {
-    resize(image, VGA_WIDTH, VGA_HEIGHT);
-    uint8_t* out = image.pixels.data();
-    for (int offset = 0; offset < VGA_HEIGHT * VIDEO_BYTES_PER_LINE; ++offset) {
+namespace {
+
+void vga_rows(const VideoMemory& memory, FrameImage& image, int first, int last) {
+    uint8_t* out = image.pixels.data() + static_cast<size_t>(first) * VGA_WIDTH;
+    for (int offset = first * VIDEO_BYTES_PER_LINE; offset < (last + 1) * VIDEO_BYTES_PER_LINE; ++offset) {
         const uint8_t p0 = memory.vga_planes[0][offset], p1 = memory.vga_planes[1][offset];
         const uint8_t p2 = memory.vga_planes[2][offset], p3 = memory.vga_planes[3][offset];
         for (int bit = 7; bit >= 0; --bit)
@@ -34,16 +35,27 @@ void render_vga(const VideoMemory& memory, FrameImage& image) {
     }
 }
 
-void render_hercules(const VideoMemory& memory, FrameImage& image) {
-    resize(image, HERCULES_WIDTH, HERCULES_HEIGHT);
-    uint8_t* out = image.pixels.data();
-    for (int y = 0; y < HERCULES_HEIGHT; ++y) {
+void hercules_rows(const VideoMemory& memory, FrameImage& image, int first, int last) {
+    uint8_t* out = image.pixels.data() + static_cast<size_t>(first) * HERCULES_WIDTH;
+    for (int y = first; y <= last; ++y) {
         const int row = hercules_byte_offset(0, y);
         for (int column = 0; column < VIDEO_BYTES_PER_LINE; ++column) {
             const uint8_t byte = memory.hercules[row + column];
             for (int bit = 7; bit >= 0; --bit) *out++ = (byte >> bit) & 1 ? HERCULES_LIT : HERCULES_DARK;
         }
     }
+}
+
+}  // namespace
+
+void render_vga(const VideoMemory& memory, FrameImage& image) {
+    resize(image, VGA_WIDTH, VGA_HEIGHT);
+    vga_rows(memory, image, 0, VGA_HEIGHT - 1);
+}
+
+void render_hercules(const VideoMemory& memory, FrameImage& image) {
+    resize(image, HERCULES_WIDTH, HERCULES_HEIGHT);
+    hercules_rows(memory, image, 0, HERCULES_HEIGHT - 1);
 }
 
 void render_text(const TextScreen& screen, const uint8_t* font, FrameImage& image) {
@@ -70,10 +82,24 @@ void render_text(const TextScreen& screen, const uint8_t* font, FrameImage& imag
 
 void render_current_screen(FrameImage& image) {
     switch (video_mode()) {
-    case VideoMode::vga_graphics: render_vga(video_memory(), image); break;
-    case VideoMode::hercules_graphics: render_hercules(video_memory(), image); break;
+    case VideoMode::vga_graphics: render_vga(video_memory_view(), image); break;
+    case VideoMode::hercules_graphics: render_hercules(video_memory_view(), image); break;
     case VideoMode::text: render_text(text_screen(), text_mode_font(), image); break;
     }
+}
+
+void render_current_rows(FrameImage& image, int first, int last) {
+    const VideoMode mode = video_mode();
+    const int width = mode == VideoMode::text ? TEXT_COLUMNS * TEXT_GLYPH_WIDTH : VGA_WIDTH;
+    const int height = mode == VideoMode::vga_graphics ? VGA_HEIGHT
+                       : mode == VideoMode::hercules_graphics ? HERCULES_HEIGHT
+                                                               : TEXT_ROWS * TEXT_GLYPH_HEIGHT;
+    if (image.width != width || image.height != height || mode == VideoMode::text) {
+        render_current_screen(image);
+        return;
+    }
+    if (mode == VideoMode::vga_graphics) vga_rows(video_memory_view(), image, first, last);
+    else hercules_rows(video_memory_view(), image, first, last);
 }
 
 }  // namespace platform

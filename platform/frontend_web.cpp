@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend_render.h"
-#include "platform/frontend_sdl.h"
-#include "platform/frontend_web.h"
+#include "private/frontend_render.h"
+#include "private/frontend_sdl.h"
+#include "private/frontend_web.h"
 #include "platform/interpreter.h"
-#include "platform/key_map.h"
+#include "private/key_map.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
-#include "platform/png_shot.h"
+#include "private/png_shot.h"
 
 namespace platform {
 namespace {
@@ -31,6 +31,7 @@ struct PageState {
     FrameImage screen;          // the screen of hj_web_screen_rgba
     std::vector<uint8_t> screen_rgba;
     std::string script_error;
+    bool script_added = false;  // key-script lines came from the page during the current wait
 };
 
 PageState& state() {
@@ -38,12 +39,14 @@ PageState& state() {
     return s;
 }
 
-// Palette expansion in the program, so the page only copies bytes into the canvas.
-void expand(const FrameImage& image, std::vector<uint8_t>& rgba) {
+// Palette expansion in the program, so the page only copies bytes into the canvas: the rows
+// first..last of the image into the same rows of rgba (4 bytes a pixel, the image's size).
+void expand(const FrameImage& image, int first, int last, std::vector<uint8_t>& rgba) {
     rgba.resize(image.pixels.size() * 4);
-    uint8_t* out = rgba.data();
-    for (const uint8_t index : image.pixels) {
-        const uint32_t c = VGA_PALETTE[index & 0x0F];
+    const size_t begin = static_cast<size_t>(first) * image.width, end = static_cast<size_t>(last + 1) * image.width;
+    uint8_t* out = rgba.data() + 4 * begin;
+    for (size_t i = begin; i < end; ++i) {
+        const uint32_t c = VGA_PALETTE[image.pixels[i] & 0x0F];
         *out++ = static_cast<uint8_t>(c >> 16);
         *out++ = static_cast<uint8_t>(c >> 8);
         *out++ = static_cast<uint8_t>(c);
@@ -70,11 +73,16 @@ void key_wait() {
 
 }  // namespace
 
-bool window_show(const FrameImage& image, int, std::string&) {
+bool window_show(const FrameImage& image, int, int first, int last, std::string&) {
     PageState& s = state();
     store_written_files();
-    expand(image, s.rgba);
-    EM_ASM({ Module.hjPresent($0, $1, $2); }, s.rgba.data(), image.width, image.height);
+    // A new or resized screen is sent whole.
+    if (!s.shown || s.rgba.size() != image.pixels.size() * 4) {
+        first = 0;
+        last = image.height - 1;
+    }
+    expand(image, first, last, s.rgba);
+    EM_ASM({ Module.hjPresent($0, $1, $2, $3, $4); }, s.rgba.data(), image.width, image.height, first, last);
     s.shown = true;
     return true;
 }
@@ -83,8 +91,13 @@ void window_hide() { state().shown = false; }
 
 bool window_visible() { return state().shown; }
 
+// A page always has its canvas.
+bool window_lacks_display() { return false; }
+
 WindowEvents window_pump(unsigned wait_ms) {
     WindowEvents result;
+    PageState& s = state();
+    s.script_added = false;
     store_written_files();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     const int buffered = bios_keys_buffered();
@@ -93,6 +106,8 @@ WindowEvents window_pump(unsigned wait_ms) {
             result.key_delivered = true;
             return result;
         }
+        // Lines the page added to the key script are for the program to take now.
+        if (s.script_added) return result;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return result;
@@ -174,6 +189,7 @@ EMSCRIPTEN_KEEPALIVE int hj_web_text(const char* utf8) {
     KeyScript script = parse_key_script(line);
     if (script.error_line != 0) return 0;
     append_key_script(std::move(script.events));
+    state().script_added = true;
     return 1;
 }
 
@@ -190,6 +206,7 @@ EMSCRIPTEN_KEEPALIVE int hj_web_run_script(const char* text) {
     for (ScriptEvent& e : script.events)
         if (e.kind != ScriptEventKind::shot) events.push_back(std::move(e));
     append_key_script(std::move(events));
+    state().script_added = true;
     return 0;
 }
 
@@ -203,7 +220,7 @@ EMSCRIPTEN_KEEPALIVE int hj_web_script_done() { return key_script_exhausted() ? 
 EMSCRIPTEN_KEEPALIVE const uint8_t* hj_web_screen_rgba() {
     PageState& s = state();
     render_current_screen(s.screen);
-    expand(s.screen, s.screen_rgba);
+    expand(s.screen, 0, s.screen.height - 1, s.screen_rgba);
     return s.screen_rgba.data();
 }
 EMSCRIPTEN_KEEPALIVE int hj_web_screen_width() { return state().screen.width; }

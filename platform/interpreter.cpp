@@ -68,6 +68,10 @@ struct SpawnAttributes {
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
 };
 
+// The interpreter gets the three standard streams and nothing else. The program opens every
+// file close-on-exec; this also keeps out what libraries opened (the window's connection).
+void close_the_rest(posix_spawn_file_actions_t& actions) { posix_spawn_file_actions_addclosefrom_np(&actions, 3); }
+
 void wait_for(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -140,6 +144,7 @@ bool run_on_pseudo_terminal(char* const argv[]) {
     posix_spawn_file_actions_addopen(&actions, 0, slave.data(), O_RDWR, 0);
     posix_spawn_file_actions_adddup2(&actions, 0, 1);
     posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    close_the_rest(actions);
     std::vector<std::string> env = text_screen_environment();
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -172,9 +177,14 @@ bool run_on_pseudo_terminal(char* const argv[]) {
 
 bool run_sharing_streams(char* const argv[]) {
     const SpawnAttributes attributes(false);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    close_the_rest(actions);
     pid_t pid = 0;
     // A name without a slash is looked up in PATH, as the interpreter variables may hold one.
-    if (posix_spawnp(&pid, argv[0], nullptr, &attributes.value, argv, environ) != 0) return false;
+    const int started = posix_spawnp(&pid, argv[0], &actions, &attributes.value, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
     wait_for(pid);
     return true;
 }

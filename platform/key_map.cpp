@@ -1,6 +1,6 @@
 // The US PC keyboard: one table of physical keys (browser name, USB usage) and what each gives
 // with Shift, Ctrl, Alt and the lock keys (grey cursor keys with character 0).
-#include "platform/key_map.h"
+#include "private/key_map.h"
 
 #include <array>
 

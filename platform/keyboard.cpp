@@ -12,7 +12,7 @@
 #include "platform/key_script.h"
 #include "platform/options.h"
 #include "platform/process.h"
-#include "platform/wait_point.h"
+#include "private/wait_point.h"
 
 namespace platform {
 namespace {
@@ -36,6 +36,9 @@ KeyboardState& state() {
 }
 
 bool headless() { return options().headless; }
+
+// The longest a blocking read sleeps in one go while no window event comes.
+constexpr unsigned KEY_WAIT_MS = 1000;
 
 void pass_time(unsigned ms) {
     if (headless())
@@ -141,15 +144,17 @@ uint16_t bios_read_key() {
     if (s.count == 0) {
         if (!run_script(nullptr)) {
             if (headless()) script_ended();
-            // Script lines added while waiting (a page's test interface) are taken at once;
-            // the hook hears of the wait at every slice of it.
+            // The window sleeps until a key comes (it returns as soon as one is in the buffer);
+            // script lines added meanwhile (a page's test interface) are taken at once, and the
+            // hook hears of the wait at every slice of it.
             do {
                 if (s.idle_hook) s.idle_hook();
-                pass_real_time(16);
+                frontend_service(KEY_WAIT_MS);
             } while (s.count == 0 && !run_script(nullptr));
         }
     }
-    if (!headless()) frontend_service(0);
+    // A key already waiting is taken without showing the screen: it is shown at the next wait,
+    // so the window gets the settled screen and not each step on the way to it.
     const ScriptKey k = s.ring[static_cast<size_t>(s.head)];
     s.head = (s.head + 1) % KEY_BUFFER_CAPACITY;
     --s.count;
@@ -162,6 +167,22 @@ bool bios_key_available() {
     KeyboardState& s = state();
     if (s.count == 0) s.polled_empty = true;
     return s.count > 0;
+}
+
+bool bios_poll_key(unsigned tries, unsigned step_ms) {
+    // Step by step while the script has lines, and wherever a key-wait hook must hear of every
+    // test that found none (a page's test interface).
+    if (headless() || !key_script_exhausted() || state().idle_hook) {
+        for (unsigned i = 0; i < tries; ++i) {
+            if (bios_key_available()) return true;
+            delay_wait_point(step_ms);
+        }
+        return false;
+    }
+    if (bios_key_available()) return true;
+    state().polled_empty = false;
+    pass_real_time(tries * step_ms, true);
+    return state().count > 0;
 }
 
 int bios_keys_buffered() { return state().count; }

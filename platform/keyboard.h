@@ -23,6 +23,11 @@ constexpr int KEY_BUFFER_CAPACITY = 15;
 uint16_t bios_read_key();
 // True when a key is in the buffer (function 1). Does not release a scripted key.
 bool bios_key_available();
+// Polls for a key: up to tries tests for a key (bios_key_available), each empty one followed by
+// a delay of step_ms (delay_ms, a wait point); true as soon as a test finds one, false after
+// the last delay. A window with its key script used up sleeps through the delays as one wait
+// that ends when a key comes, instead of waking for every test.
+bool bios_poll_key(unsigned tries, unsigned step_ms);
 // The key at the head of the buffer without removing it; 0 when empty.
 uint16_t bios_peek_key();
 // Shift flags (function 2): the state that goes with the key at the head of the buffer or,

@@ -53,6 +53,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     Options& o = cl.options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "-h") {
+            o.help = true;
+            continue;
+        }
         if (arg.size() < 2 || arg.substr(0, 2) != "--") {
             cl.program_args.emplace_back(arg);
             continue;
@@ -85,6 +89,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             ok = parse_int(value, o.scale) && o.scale >= 1 && o.scale <= 16;
         } else if (name == "--help" && !has_value) {
             o.help = true;
+        } else if (name == "--version" && !has_value) {
+            o.version = true;
         } else {
             ok = false;
         }
@@ -106,7 +112,8 @@ const char* options_help_text() {
            "  --trace=FILE               write every drawn string as 'X Y TEXT'\n"
            "  --date=YYYY-MM-DD          headless only: date the virtual clock starts at\n"
            "  --scale=N                  window scale (default 2)\n"
-           "  --help                     print this text and exit\n";
+           "  --help, -h                 print this text and exit\n"
+           "  --version                  print the version and exit\n";
 }
 
 const Options& options() { return g_options; }

@@ -18,7 +18,8 @@ struct Options {
     std::string trace_file;  // trace of drawn strings; empty: none
     int start_year = 2000, start_month = 1, start_day = 1;  // headless virtual calendar start
     int scale = 2;
-    bool help = false;
+    bool help = false;     // --help or -h
+    bool version = false;  // --version
 };
 
 struct CommandLine {

@@ -1,5 +1,5 @@
 // PNG shots through libpng's simplified writing interface.
-#include "platform/png_shot.h"
+#include "private/png_shot.h"
 
 #include <png.h>
 

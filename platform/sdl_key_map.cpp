@@ -1,6 +1,6 @@
 // SDL's view of the keyboard table: SDL scancodes are the USB usages the table is keyed by,
 // and SDL's modifier bits become the table's modifiers.
-#include "platform/sdl_key_map.h"
+#include "private/sdl_key_map.h"
 
 namespace platform {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "platform/options.h"
+#include "platform/video_memory.h"
 
 namespace platform {
 namespace {
@@ -157,6 +158,7 @@ void text_print(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
     put_on_screen(text);
+    mark_screen_changed();
 }
 
 uint16_t text_read_key() {
@@ -167,6 +169,9 @@ uint16_t text_read_key() {
 
 const TextScreen& text_screen() { return state().screen; }
 
-void text_screen_reset() { state().clear(); }
+void text_screen_reset() {
+    state().clear();
+    mark_screen_changed();
+}
 
 }  // namespace platform

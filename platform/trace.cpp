@@ -27,7 +27,7 @@ std::FILE* trace_file() {
     s.opened = true;
     const std::string& path = options().trace_file;
     if (path.empty()) return nullptr;
-    s.file = std::fopen(path.c_str(), "w");
+    s.file = std::fopen(path.c_str(), "we");
     if (!s.file) {
         std::fprintf(stderr, "hanjadic: cannot write the trace file %s\n", path.c_str());
         return nullptr;

@@ -9,6 +9,7 @@ namespace {
 struct VideoState {
     VideoMemory memory{};
     VideoMode mode = VideoMode::text;
+    uint64_t generation = 0;
 };
 
 VideoState& state() {
@@ -18,7 +19,17 @@ VideoState& state() {
 
 }  // namespace
 
-VideoMemory& video_memory() { return state().memory; }
+VideoMemory& video_memory() {
+    VideoState& s = state();
+    ++s.generation;
+    return s.memory;
+}
+
+const VideoMemory& video_memory_view() { return state().memory; }
+
+uint64_t screen_generation() { return state().generation; }
+
+void mark_screen_changed() { ++state().generation; }
 
 Adapter installed_adapter() { return options().video; }
 
@@ -34,6 +45,7 @@ void set_video_mode(VideoMode mode) {
     // printed before graphics started do not come back.
     if (mode == VideoMode::text && s.mode != VideoMode::text) text_screen_reset();
     s.mode = mode;
+    ++s.generation;
 }
 
 VideoMode video_mode() { return state().mode; }
@@ -43,6 +55,7 @@ void video_reset() {
     for (auto& plane : s.memory.vga_planes) plane.fill(0);
     s.memory.hercules.fill(0);
     s.mode = VideoMode::text;
+    ++s.generation;
 }
 
 int vga_pixel(const VideoMemory& memory, int x, int y) {

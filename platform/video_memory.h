@@ -13,6 +13,12 @@ namespace platform {
 
 constexpr int VIDEO_PLANE_SIZE = 65536;
 
+// The 16 colours of the VGA default palette in mode 12h, as 0xRRGGBB.
+constexpr std::array<uint32_t, 16> VGA_PALETTE = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
 enum class VideoMode { text, vga_graphics, hercules_graphics };
 
 struct VideoMemory {
@@ -20,7 +26,15 @@ struct VideoMemory {
     std::array<uint8_t, VIDEO_PLANE_SIZE> hercules;
 };
 
+// The memory for writing: every call counts as a change of the screen (see screen_generation),
+// so whatever draws through it is shown at the next wait. Readers use video_memory_view.
 VideoMemory& video_memory();
+const VideoMemory& video_memory_view();
+
+// A number that moves whenever the shown screen may have changed: video memory taken for
+// writing, a mode set, text printed to the text screen. The window redraws only when it moved.
+uint64_t screen_generation();
+void mark_screen_changed();
 
 // The adapter this emulated PC has (from --video).
 Adapter installed_adapter();

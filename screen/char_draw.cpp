@@ -6,9 +6,9 @@
 
 #include "platform/trace.h"
 #include "screen/colors.h"
-#include "screen/framebuffer.h"
+#include "private/framebuffer.h"
 #include "screen/glyphs.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 
 namespace screen {

@@ -4,8 +4,9 @@
 
 #include <cstring>
 
+#include "johab/hanja_code.h"
 #include "screen/hanja_source.h"
-#include "screen/johab/hangul_compose.h"
+#include "johab/hangul_compose.h"
 
 namespace screen {
 namespace {
@@ -32,7 +33,7 @@ void set_font_references(const uint8_t* hangul_font, const uint8_t* ascii_font) 
 
 void compose_glyph(uint8_t lead, uint8_t trail) {
     GlyphState& s = state();
-    if (hanja_source_installed() && lead >= 0xE0) {
+    if (hanja_source_installed() && johab::is_hanja_lead(lead)) {
         if (HanjaFetch fetch = hanja_fetch()) {
             fetch(lead, trail);
             return;
@@ -54,21 +55,5 @@ void load_ascii_glyph(uint8_t code) {
     std::memcpy(s.buffer.data(), s.ascii_font + code * GLYPH8_BYTES, GLYPH8_BYTES);
 }
 
-void or_glyph_piece(const uint8_t* piece) {
-    GlyphBuffer& g = glyph_buffer();
-    for (size_t i = 0; i < g.size(); ++i) g[i] = static_cast<uint8_t>(g[i] | piece[i]);
-}
-
-int hanja_glyph_index(uint8_t lead, uint8_t trail) {
-    if (lead < 0xE0 || lead > 0xF9) return -1;
-    int column;
-    if (trail >= 0x31 && trail <= 0x7E)
-        column = trail - 0x31;
-    else if (trail >= 0x91 && trail <= 0xFE)
-        column = trail - 0x43;
-    else
-        return -1;
-    return (lead - 0xE0) * 188 + column;
-}
 
 }  // namespace screen

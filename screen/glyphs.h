@@ -32,10 +32,5 @@ void set_font_references(const uint8_t* hangul_font, const uint8_t* ascii_font);
 void compose_glyph(uint8_t lead, uint8_t trail);
 // Copies the 8x16 glyph into bytes 0-15; bytes 16-31 stay as they are.
 void load_ascii_glyph(uint8_t code);
-// ORs a 32-byte piece into the buffer.
-void or_glyph_piece(const uint8_t* piece);
-
-// Glyph number 0-4887 of a Hanja code; -1 for a code outside the 4888 records.
-int hanja_glyph_index(uint8_t lead, uint8_t trail);
 
 }  // namespace screen

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "johab/hanja_code.h"
 #include "screen/ems.h"
 #include "screen/glyphs.h"
 
@@ -57,7 +58,7 @@ int open_hanja_font(const std::string& path, int capacity) {
     c.count = 0;
     c.next_slot = 0;
     c.reads = 0;
-    c.font_file = std::fopen(path.c_str(), "rb");
+    c.font_file = std::fopen(path.c_str(), "rbe");
     if (!c.font_file) return 0;
     set_hanja_source(fetch_hanja_from_file);
     // A ring needs at least one slot.
@@ -106,7 +107,7 @@ void fetch_hanja_from_file(uint8_t lead, uint8_t trail) {
         return;
     }
     g.fill(0);
-    const int index = hanja_glyph_index(lead, trail);
+    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | trail));
     if (index < 0 || !c.font_file) return;
     ++c.reads;
     // A record that cannot be read is shown blank and not cached, so a later try reads again.
@@ -123,7 +124,7 @@ HanjaEmsSource& hanja_ems_source() { return state().ems; }
 void fetch_hanja_from_ems(uint8_t lead, uint8_t trail) {
     HanjaEmsSource& e = state().ems;
     GlyphBuffer& g = glyph_buffer();
-    const int index = hanja_glyph_index(lead, trail);
+    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | trail));
     if (index < 0 || !e.page_frame) {
         g.fill(0);
         return;

@@ -2,10 +2,12 @@
 // Hercules pixels are lit, and filled areas take a pattern.
 #include "screen/primitives.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
-#include "screen/framebuffer.h"
+#include "private/framebuffer.h"
 #include "screen/screen_info.h"
 
 namespace screen {
@@ -141,11 +143,6 @@ void draw_frame(int x1, int y1, int x2, int y2, FrameColors colors) {
     draw_line(x1, y1, x2, y1, light);
 }
 
-void draw_plain_frame(int x1, int y1, int x2, int y2, int color) {
-    const auto c = static_cast<uint16_t>(color & 0xFF);
-    draw_frame(x1, y1, x2, y2, static_cast<FrameColors>((c << 8) | c));
-}
-
 void fill_box(int x1, int y1, int x2, int y2, uint16_t fill) {
     if (is_vga()) {
         if (x1 > x2) std::swap(x1, x2);
@@ -230,26 +227,55 @@ uint32_t image_size(int width, int height) {
     return (is_vga() ? 4 * bytes : bytes) + 4;
 }
 
+namespace {
+
+// The part of the screen bytes column..column + width - 1 that lies on the screen: lead bytes
+// before it, then count bytes from screen column first.
+struct ColumnRun {
+    int lead = 0, first = 0, count = 0;
+};
+
+ColumnRun visible_columns(int column, int width) {
+    const int first = std::max(column, 0);
+    const int end = std::min(column + width, screen_info().bytes_per_line);
+    if (end <= first) return {width, first, 0};
+    return {first - column, first, end - first};
+}
+
+// The 64 KB of plane p (VGA) or of the Hercules memory.
+uint8_t* memory_bytes(platform::VideoMemory& mem, int p) {
+    return is_vga() ? mem.vga_planes[static_cast<size_t>(p)].data() : mem.hercules.data();
+}
+const uint8_t* memory_bytes(const platform::VideoMemory& mem, int p) {
+    return is_vga() ? mem.vga_planes[static_cast<size_t>(p)].data() : mem.hercules.data();
+}
+
+// Copies width bytes of a screen row into out: the bytes off the screen (all of them when the
+// row is off it) read 0.
+void copy_row_out(const uint8_t* plane, bool on, int base, int width, const ColumnRun& run, uint8_t* out) {
+    const int count = on ? run.count : 0;
+    const int lead = on ? run.lead : width;
+    std::memset(out, 0, static_cast<size_t>(std::min(lead, width)));
+    if (count > 0) std::memmove(out + lead, plane + base + run.first, static_cast<size_t>(count));
+    if (lead + count < width) std::memset(out + lead + count, 0, static_cast<size_t>(width - lead - count));
+}
+
+}  // namespace
+
 bool get_image(int column, int y, int width, int height, std::span<uint8_t> buffer) {
     if (width < 0 || height < 0 || buffer.size() < image_size(width, height)) return false;
     write_word(buffer, 0, static_cast<uint16_t>(width));
     write_word(buffer, 2, static_cast<uint16_t>(height));
+    const platform::VideoMemory& mem = platform::video_memory_view();
     const int planes = is_vga() ? 4 : 1;
+    const ColumnRun run = visible_columns(column, width);
     size_t at = 4;
     for (int r = 0; r < height; ++r) {
         const int row = y + r;
         const bool on = fb::row_on_screen(row);
         const int base = on ? fb::row_offset(row) : 0;
-        for (int p = 0; p < planes; ++p)
-            for (int c = 0; c < width; ++c) {
-                const int col = column + c;
-                uint8_t v = 0;
-                if (on && fb::column_on_screen(col)) {
-                    const auto off = static_cast<size_t>(base + col);
-                    v = is_vga() ? platform::video_memory().vga_planes[p][off] : platform::video_memory().hercules[off];
-                }
-                buffer[at++] = v;
-            }
+        for (int p = 0; p < planes; ++p, at += static_cast<size_t>(width))
+            copy_row_out(memory_bytes(mem, p), on, base, width, run, buffer.data() + at);
     }
     return true;
 }
@@ -258,22 +284,18 @@ void put_image(int column, int y, std::span<const uint8_t> buffer) {
     if (buffer.size() < 4) return;
     const int width = read_word(buffer, 0), height = read_word(buffer, 2);
     if (buffer.size() < image_size(width, height)) return;
+    platform::VideoMemory& mem = platform::video_memory();
     const int planes = is_vga() ? 4 : 1;
+    const ColumnRun run = visible_columns(column, width);
     size_t at = 4;
     for (int r = 0; r < height; ++r) {
         const int row = y + r;
         const bool on = fb::row_on_screen(row);
         const int base = on ? fb::row_offset(row) : 0;
-        for (int p = 0; p < planes; ++p)
-            for (int c = 0; c < width; ++c, ++at) {
-                const int col = column + c;
-                if (!on || !fb::column_on_screen(col)) continue;
-                const auto off = static_cast<size_t>(base + col);
-                if (is_vga())
-                    platform::video_memory().vga_planes[p][off] = buffer[at];
-                else
-                    platform::video_memory().hercules[off] = buffer[at];
-            }
+        for (int p = 0; p < planes; ++p, at += static_cast<size_t>(width))
+            if (on && run.count > 0)
+                std::memcpy(memory_bytes(mem, p) + base + run.first, buffer.data() + at + run.lead,
+                            static_cast<size_t>(run.count));
     }
 }
 
@@ -283,36 +305,22 @@ bool save_offscreen(int column, int y, int width, int height, uint32_t offset) {
     if (width < 0 || height < 0) return false;
     const uint64_t need = uint64_t{offset} + 4 + uint64_t(width) * uint64_t(height);
     if (need > offscreen_capacity()) return false;
-    auto& mem = platform::video_memory();
+    platform::VideoMemory& mem = platform::video_memory();
     const int start = offscreen_base() + static_cast<int>(offset);
     // One stored byte carries the byte of every plane, as a latch copy does.
-    auto store = [&](int at, int plane, uint8_t v) {
-        if (is_vga())
-            mem.vga_planes[plane][static_cast<size_t>(at)] = v;
-        else
-            mem.hercules[static_cast<size_t>(at)] = v;
-    };
     const int planes = is_vga() ? 4 : 1;
-    for (int p = 0; p < planes; ++p) {
-        store(start, p, static_cast<uint8_t>(width & 0xFF));
-        store(start + 1, p, static_cast<uint8_t>(width >> 8));
-        store(start + 2, p, static_cast<uint8_t>(height & 0xFF));
-        store(start + 3, p, static_cast<uint8_t>(height >> 8));
-    }
+    const uint8_t header[4] = {static_cast<uint8_t>(width & 0xFF), static_cast<uint8_t>(width >> 8),
+                               static_cast<uint8_t>(height & 0xFF), static_cast<uint8_t>(height >> 8)};
+    for (int p = 0; p < planes; ++p) std::memcpy(memory_bytes(mem, p) + start, header, sizeof header);
+    const ColumnRun run = visible_columns(column, width);
     int at = start + 4;
-    for (int r = 0; r < height; ++r) {
+    for (int r = 0; r < height; ++r, at += width) {
         const int row = y + r;
         const bool on = fb::row_on_screen(row);
         const int base = on ? fb::row_offset(row) : 0;
-        for (int c = 0; c < width; ++c, ++at) {
-            const int col = column + c;
-            const bool visible = on && fb::column_on_screen(col);
-            for (int p = 0; p < planes; ++p) {
-                const uint8_t v = !visible ? 0
-                                  : is_vga() ? mem.vga_planes[p][static_cast<size_t>(base + col)]
-                                             : mem.hercules[static_cast<size_t>(base + col)];
-                store(at, p, v);
-            }
+        for (int p = 0; p < planes; ++p) {
+            uint8_t* bytes = memory_bytes(mem, p);
+            copy_row_out(bytes, on, base, width, run, bytes + at);
         }
     }
     return true;
@@ -320,27 +328,21 @@ bool save_offscreen(int column, int y, int width, int height, uint32_t offset) {
 
 void restore_offscreen(int column, int y, uint32_t offset) {
     if (uint64_t{offset} + 4 > offscreen_capacity()) return;
-    auto& mem = platform::video_memory();
     const int start = offscreen_base() + static_cast<int>(offset);
     const int width = read_offscreen(start) | (read_offscreen(start + 1) << 8);
     const int height = read_offscreen(start + 2) | (read_offscreen(start + 3) << 8);
     if (uint64_t{offset} + 4 + uint64_t(width) * uint64_t(height) > offscreen_capacity()) return;
+    platform::VideoMemory& mem = platform::video_memory();
     const int planes = is_vga() ? 4 : 1;
+    const ColumnRun run = visible_columns(column, width);
     int at = start + 4;
-    for (int r = 0; r < height; ++r) {
+    for (int r = 0; r < height; ++r, at += width) {
         const int row = y + r;
-        const bool on = fb::row_on_screen(row);
-        const int base = on ? fb::row_offset(row) : 0;
-        for (int c = 0; c < width; ++c, ++at) {
-            const int col = column + c;
-            if (!on || !fb::column_on_screen(col)) continue;
-            const auto dst = static_cast<size_t>(base + col), src = static_cast<size_t>(at);
-            for (int p = 0; p < planes; ++p) {
-                if (is_vga())
-                    mem.vga_planes[p][dst] = mem.vga_planes[p][src];
-                else
-                    mem.hercules[dst] = mem.hercules[src];
-            }
+        if (!fb::row_on_screen(row) || run.count == 0) continue;
+        const int base = fb::row_offset(row);
+        for (int p = 0; p < planes; ++p) {
+            uint8_t* bytes = memory_bytes(mem, p);
+            std::memmove(bytes + base + run.first, bytes + at + run.lead, static_cast<size_t>(run.count));
         }
     }
 }

@@ -39,7 +39,6 @@ void move_rel(int dx, int dy);
 void line_to(int x, int y, int color);
 void line_rel(int dx, int dy, int color);
 void draw_frame(int x1, int y1, int x2, int y2, FrameColors colors);
-void draw_plain_frame(int x1, int y1, int x2, int y2, int color);
 void fill_box(int x1, int y1, int x2, int y2, uint16_t fill);
 void fill_byte_box(int column, int y, int width, int height, uint16_t fill);
 // A 1-bit bitmap, rows of (width + 7) / 8 bytes, bit 7 leftmost.

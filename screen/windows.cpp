@@ -30,7 +30,6 @@ WindowAreaStack& area_stack() {
 void set_window_colors(WindowColors colors) { state().colors = colors; }
 WindowColors get_window_colors() { return state().colors; }
 void set_window_style(int style) { state().style = style; }
-int window_style() { return state().style; }
 int window_depth() { return state().depth; }
 
 void set_window_area_stack(WindowAreaStack stack) { area_stack() = stack; }

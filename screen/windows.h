@@ -21,7 +21,6 @@ constexpr int COLOR_STACK_SIZE = 16;
 void set_window_colors(WindowColors colors);
 WindowColors get_window_colors();
 void set_window_style(int style);
-int window_style();
 int window_depth();
 
 void open_window(int x, int y, int width, int height, WindowColors colors);

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 
 namespace search {
 

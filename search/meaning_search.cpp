@@ -6,11 +6,12 @@
 #include <new>
 #include <string_view>
 
-#include "core/commands.h"
-#include "core/dict/hanja_tables.h"
+#include "search/search.h"
+#include "dict/hanja_tables.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "screen/screen_info.h"
 #include "search/meaning_match.h"
 #include "search/result_browser.h"
@@ -18,7 +19,7 @@
 #include "textui/dialogs.h"
 #include "textui/hanja_conversion.h"
 
-namespace core {
+namespace search {
 
 namespace {
 
@@ -38,26 +39,26 @@ void search_by_meaning() {
     const int e = textui::find_reading(phrase.data() + typed.size() - 2);
     const size_t n = search::meaning_part_length(typed);
     if (e < 0) {
-        show_numbered_message(MSG_HANJA_NOT_FOUND);
+        core::show_numbered_message(core::MSG_HANJA_NOT_FOUND);
         return;
     }
     const dict::ReadingEntry& entry = dict::reading_table()[static_cast<size_t>(e)];
     const size_t count = static_cast<size_t>(entry.count);
     std::unique_ptr<uint16_t[]> list(new (std::nothrow) uint16_t[count]);
     if (!list) {
-        show_numbered_message(MSG_OUT_OF_MEMORY);
+        core::show_numbered_message(core::MSG_OUT_OF_MEMORY);
         return;
     }
     int found = 0;
     for (int k = 0; k < entry.count; ++k) {
         const int h = entry.first + k;
-        if (search::meaning_matches(typed, *fetch_meaning_record(h), n)) list[static_cast<size_t>(found++)] = dict::hanja_code(h);
+        if (search::meaning_matches(typed, *core::fetch_meaning_record(h), n)) list[static_cast<size_t>(found++)] = johab::hanja_code(h);
     }
     if (found == 0) {
-        show_numbered_message(MSG_HANJA_NOT_FOUND);
+        core::show_numbered_message(core::MSG_HANJA_NOT_FOUND);
         return;
     }
     search::browse_results(list.get(), found, t.meaning_title.c_str());
 }
 
-}  // namespace core
+}  // namespace search

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "core/commands.h"
+#include "search/search.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/radical_picker.h"
@@ -45,17 +45,15 @@ std::unique_ptr<uint16_t[]> take_list(size_t count) {
 
 }  // namespace
 
-}  // namespace search
 
-namespace core {
 
 void search_by_radical() {
-    const int r = pick_radical();
+    const int r = core::pick_radical();
     if (r < 0) return;
-    const dict::IndexTables& tables = index_tables();
+    const dict::IndexTables& tables = core::index_tables();
     const std::span<const int16_t> members = search::group_members(tables.radical_groups, r, tables.radical_order);
     if (members.empty()) {
-        show_numbered_message(MSG_HANJA_NOT_FOUND);
+        core::show_numbered_message(core::MSG_HANJA_NOT_FOUND);
         return;
     }
     std::array<char, search::REMAINING_ANSWER + 1> answer{};
@@ -67,7 +65,7 @@ void search_by_radical() {
     const int found =
         search::group_codes(members, tables.remaining_strokes, want, std::span<uint16_t>(list.get(), members.size()));
     if (found == 0) {
-        show_numbered_message(MSG_HANJA_NOT_FOUND);
+        core::show_numbered_message(core::MSG_HANJA_NOT_FOUND);
         return;
     }
     search::browse_results(list.get(), found, search::search_texts().radical_search_title.c_str());
@@ -78,11 +76,11 @@ void search_by_total_strokes() {
     if (!search::ask_number(search::search_texts().total_prompt, answer)) return;
     // An empty answer reads as 0; a negative one has no group.
     const std::optional<int> s = search::stroke_group_of_answer(answer.data());
-    const dict::IndexTables& tables = index_tables();
+    const dict::IndexTables& tables = core::index_tables();
     const std::span<const int16_t> members =
         s ? search::group_members(tables.stroke_groups, *s, tables.stroke_order) : std::span<const int16_t>{};
     if (members.empty()) {
-        show_numbered_message(MSG_HANJA_NOT_FOUND);
+        core::show_numbered_message(core::MSG_HANJA_NOT_FOUND);
         return;
     }
     const std::unique_ptr<uint16_t[]> list = search::take_list(members.size());
@@ -90,10 +88,10 @@ void search_by_total_strokes() {
     const int found = search::group_codes(members, tables.remaining_strokes, -1,
                                           std::span<uint16_t>(list.get(), members.size()));
     if (found == 0) {
-        show_numbered_message(MSG_HANJA_NOT_FOUND);
+        core::show_numbered_message(core::MSG_HANJA_NOT_FOUND);
         return;
     }
     search::browse_results(list.get(), found, search::search_texts().total_search_title.c_str());
 }
 
-}  // namespace core
+}  // namespace search

@@ -5,13 +5,14 @@
 #include <span>
 #include <string_view>
 
-#include "core/commands.h"
-#include "core/dict/hanja_tables.h"
+#include "search/search.h"
+#include "dict/hanja_tables.h"
 #include "core/menus.h"
 #include "core/messages.h"
 #include "core/numbered_message.h"
 #include "core/radical_picker.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "screen/screen_info.h"
 #include "search/reading_search.h"
 #include "search/result_browser.h"
@@ -25,7 +26,6 @@ namespace search {
 namespace {
 
 constexpr int COMPOUND_MENU = 8;
-constexpr uint8_t FIRST_HANJA_LEAD = 0xE0;
 // One Hangul syllable, or a two-digit stroke count.
 constexpr int SHORT_ANSWER = 2;
 
@@ -82,9 +82,7 @@ void search_by_reading_and_radical() {
     browse_reading_in_group(reading, group_members(tables.radical_groups, r, tables.radical_order), t.radical_title);
 }
 
-}  // namespace search
 
-namespace core {
 
 void search_by_reading() {
     const search::SearchTexts& t = search::search_texts();
@@ -94,7 +92,7 @@ void search_by_reading() {
     // syllable without Hanja ends the command.
     for (;;) {
         const uint16_t code = textui::choose_hanja(syllable.data());
-        if ((code >> 8) < search::FIRST_HANJA_LEAD) return;
+        if (!johab::is_hanja_code(code)) return;
         search::view_hanja(code);
         // A Hanja typed into the box (F9 converts there too) is no reading: no list opens and
         // the same Hanja would come back at once, so its panel would never let the user leave.
@@ -105,13 +103,13 @@ void search_by_reading() {
 void compound_key_search() {
     const search::SearchTexts& t = search::search_texts();
     const std::array<const char*, 2> items{t.compound_strokes.c_str(), t.compound_radical.c_str()};
-    define_menu(search::COMPOUND_MENU, items.data(), "", t.compound_title.c_str(), static_cast<int>(items.size()),
+    core::define_menu(search::COMPOUND_MENU, items.data(), "", t.compound_title.c_str(), static_cast<int>(items.size()),
                 screen::center_column(18), screen::center_row(50));
-    switch (run_popup_menu(search::COMPOUND_MENU)) {
+    switch (core::run_popup_menu(search::COMPOUND_MENU)) {
         case 0: search::search_by_reading_and_strokes(); break;
         case 1: search::search_by_reading_and_radical(); break;
         default: break;
     }
 }
 
-}  // namespace core
+}  // namespace search

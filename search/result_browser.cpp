@@ -3,9 +3,11 @@
 
 #include <array>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
+#include "platform/keycodes.h"
 #include "textui/key_reader.h"
 #include "textui/selection_grid.h"
 
@@ -13,33 +15,26 @@ namespace search {
 
 namespace {
 
-constexpr uint16_t KEY_ESC = 0x011B;
-constexpr uint8_t SCAN_F2 = 0x3C;
 constexpr uint8_t CHAR_ENTER = 0x0D;
-constexpr uint8_t FIRST_HANJA_LEAD = 0xE0;
 
 using CodeText = std::array<char, 3>;
 
-CodeText code_text(int index) {
-    const char* c = dict::hanja_code_of(index);
-    return {c[0], c[1], '\0'};
-}
+CodeText code_text(int index) { return dict::hanja_code_of(index); }
 
 }  // namespace
 
 uint16_t show_hanja_until_key(int index) {
     const CodeText code = code_text(index);
     for (;;) {
-        const uint16_t key = textui::read_key(textui::KEY_READ);
-        if (key == KEY_ESC || (key & 0xFF) == CHAR_ENTER) return key;
-        if ((key & 0xFF) == 0 && (key >> 8) == SCAN_F2) core::edit_entry(code.data(), *core::fetch_meaning_record(index));
+        const uint16_t key = textui::read_key();
+        if (key == platform::KEY_ESC || (key & 0xFF) == CHAR_ENTER) return key;
+        if ((key & 0xFF) == 0 && (key >> 8) == platform::scan_code(platform::KEY_F2)) core::edit_entry(code.data(), *core::fetch_meaning_record(index));
     }
 }
 
 void view_hanja(uint16_t code) {
-    if ((code >> 8) < FIRST_HANJA_LEAD) return;
-    const int index = dict::hanja_index_of(code);
-    if (index < 0 || index >= dict::HANJA_COUNT) return;
+    const int index = johab::hanja_index(code);
+    if (index < 0) return;
     const CodeText text = code_text(index);
     core::show_hanja_panel(text.data(), *core::fetch_meaning_record(index));
     show_hanja_until_key(index);

@@ -1,7 +1,8 @@
 // Result lists of the Hanja searches: bisection, group members, stroke answers.
 #include "search/result_lists.h"
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
 
 namespace search {
 
@@ -59,7 +60,7 @@ int reading_in_group(int first, int count, std::span<const int16_t> members, std
     for (int h = first; h < first + count && static_cast<size_t>(found) < out.size(); ++h) {
         if (!is_hanja_index(h)) continue;
         if (find_in_sorted_list(members.data(), static_cast<int>(members.size()), h) >= 0)
-            out[static_cast<size_t>(found++)] = dict::hanja_code(h);
+            out[static_cast<size_t>(found++)] = johab::hanja_code(h);
     }
     return found;
 }
@@ -73,7 +74,7 @@ int group_codes(std::span<const int16_t> members, std::span<const int16_t> remai
         if (want != -1 && (static_cast<size_t>(h) >= remaining_strokes.size() ||
                            remaining_strokes[static_cast<size_t>(h)] != want))
             continue;
-        out[static_cast<size_t>(found++)] = dict::hanja_code(h);
+        out[static_cast<size_t>(found++)] = johab::hanja_code(h);
     }
     return found;
 }

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 
 namespace search {
 

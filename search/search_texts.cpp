@@ -1,7 +1,7 @@
 // The Johab prompts and titles of the Hanja searches.
 #include "search/search_texts.h"
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace search {
 

@@ -8,27 +8,32 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
 #include "textui/text_output.h"
 
+#include "private/state.h"
+
 namespace textui {
 
-constinit DialogState dialog_state{};
+namespace {
+constinit DialogState dialog_state_{};
+}  // namespace
+
+const DialogState& dialog_state() { return dialog_state_; }
+DialogState& mutable_dialog_state() { return dialog_state_; }
 
 namespace {
 
 constexpr unsigned MESSAGE_MIN_MS = 500;
 constexpr int YES_NO_COLUMNS = 34;
 constexpr int YES_NO_LABEL_COLUMNS = 17;
-constexpr uint16_t KEY_ESC_WORD = 0x011B;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
 
 int length_of(const char* text) { return static_cast<int>(std::strlen(text)); }
 
@@ -42,7 +47,7 @@ const std::string& yes_no_label(int answer) {
 // Runs before every key of the input box's entry: the default answer stays when the first
 // key moves the cursor or types nothing that fits, and is replaced by what the first key typed.
 void first_key_handler(char* text) {
-    DialogState& d = dialog_state;
+    DialogState& d = dialog_state_;
     if (d.first_key_state == 0) {
         const size_t length = std::strlen(text);
         const size_t n = std::min(length, d.initial_text.size() - 1);
@@ -53,16 +58,16 @@ void first_key_handler(char* text) {
     }
     if (d.first_key_state < 0) return;
     const screen::TextPosition at = screen::text_position();
-    const uint16_t key = line_editor.last_key;
+    const uint16_t key = mutable_line_editor().last_key;
     const int length = length_of(text);
     // A default longer than the copy is compared as far as the copy goes.
     const bool unchanged = length == d.first_key_state &&
                            std::memcmp(text, d.initial_text.data(), std::min<size_t>(static_cast<size_t>(length), d.initial_text.size() - 1)) == 0;
     if ((key & 0xFF) == 0 || unchanged) {
-        put_text_clipped(at.text_column - line_editor.edit_cursor, at.text_y, text, d.field_columns);
+        put_text_clipped(at.text_column - mutable_line_editor().edit_cursor, at.text_y, text, d.field_columns);
     } else {
         const auto background = static_cast<uint16_t>(screen::background_of(screen::color_attr()));
-        const int field_end = at.text_column - line_editor.edit_cursor + d.field_columns;
+        const int field_end = at.text_column - mutable_line_editor().edit_cursor + d.field_columns;
         const auto clear_from = [&](int column) {
             screen::fill_byte_box(column, at.text_y, std::min<int>(d.first_key_state, field_end - column), 16, background);
         };
@@ -99,12 +104,36 @@ void message_box(const char* text) {
     screen::open_default_window(8 * column, y, 8 * (l + 2), 32);
     put_text_with_effects(column + 1, y + 8, text, 0);
     platform::delay_ms(MESSAGE_MIN_MS);
-    read_key(KEY_READ);
+    read_key();
+    screen::close_window(8 * column, y);
+}
+
+void message_box(const char* text, const char* detail) {
+    const screen::ScreenInfo& s = screen::screen_info();
+    // The end of a long detail is kept (a path's file name and the reason), whole characters.
+    std::string line = detail;
+    const size_t room = static_cast<size_t>(std::max(8, s.bytes_per_line - 4));
+    if (line.size() > room) {
+        size_t start = 0;
+        while (line.size() - start > room - 3) start += static_cast<uint8_t>(line[start]) >= 0x80 ? 2 : 1;
+        line = "..." + line.substr(std::min(start, line.size()));
+    }
+    line = " " + line + " ";
+    const int l = std::max(length_of(text), length_of(line.c_str()));
+    const int column = std::max(0, (s.bytes_per_line - l - 2) / 2);
+    // The box ends where the one-line box ends and grows upwards: what lies below it (a
+    // progress bar) stays in sight.
+    const int y = std::max(0, (s.text_rows * 16 - 32) / 2 - 16);
+    screen::open_default_window(8 * column, y, 8 * (l + 2), 48);
+    put_text_with_effects(column + 1, y + 8, text, 0);
+    put_text_with_effects(column + 1, y + 24, line.c_str(), 0);
+    platform::delay_ms(MESSAGE_MIN_MS);
+    read_key();
     screen::close_window(8 * column, y);
 }
 
 int input_box(int column, int y, const char* prompt, char* buffer, int capacity) {
-    LineEditorState& editor = line_editor;
+    LineEditorState& editor = mutable_line_editor();
     const int saved_cursor = editor.edit_cursor;
     const TextHook saved_hook = editor.key_hook;
     editor.edit_cursor = 0;
@@ -116,8 +145,8 @@ int input_box(int column, int y, const char* prompt, char* buffer, int capacity)
     screen::draw_line(8 * column + 1, y + 21, 8 * (column + w) - 2, y + 21, static_cast<int>(colors >> 16));
     put_text_with_effects(column + 1 + (w - 2 - prompt_length) / 2, y + 4, prompt, 0);
 
-    dialog_state.first_key_state = 0;
-    dialog_state.field_columns = capacity;
+    dialog_state_.first_key_state = 0;
+    dialog_state_.field_columns = capacity;
     set_key_hook(first_key_handler);
     screen::text_position() = {column + 1, y + 24};
     screen::set_glyph_effects(0);
@@ -126,14 +155,14 @@ int input_box(int column, int y, const char* prompt, char* buffer, int capacity)
     uint16_t result = 0;
     do {
         result = hangul_input(buffer, capacity);
-    } while (result != LINE_ENTER && result != KEY_ESC_WORD);
+    } while (result != LINE_ENTER && result != platform::KEY_ESC);
 
     editor.edit_cursor = saved_cursor;
     remove_first_char(buffer, '\r');
     screen::close_window(8 * column, y);
     screen::restore_glyph_effects();
     set_key_hook(saved_hook);
-    dialog_state.first_key_state = -1;
+    dialog_state_.first_key_state = -1;
     return result == LINE_ENTER ? 1 : 0;
 }
 
@@ -173,11 +202,11 @@ int yes_no_box(const char* question, const char* letters) {
                 answer = sel == 0 ? 1 : 0;
                 break;
             }
-            if (key == KEY_ESC_WORD || ch == 0x1B) {
+            if (key == platform::KEY_ESC || ch == 0x1B) {
                 answer = YES_NO_ESC;
                 break;
             }
-        } else if ((key >> 8) == SCAN_LEFT || (key >> 8) == SCAN_RIGHT) {
+        } else if ((key >> 8) == platform::SCAN_LEFT || (key >> 8) == platform::SCAN_RIGHT) {
             sel = 1 - sel;
         }
         draw_label(sel, screen::EFFECT_REVERSE);

@@ -26,7 +26,8 @@ struct DialogState {
 
     void reset() { *this = DialogState{}; }
 };
-extern DialogState dialog_state;
+// The module state, read-only; it changes through the functions below.
+const DialogState& dialog_state();
 
 // Draws text at pixel (x, y) in the current colours inside a bevelled frame: 20 pixels high,
 // 8 x length + 4 pixels wide; the inner bevel has the frame colours exchanged.
@@ -34,6 +35,9 @@ void framed_label(int x, int y, const char* text, screen::FrameColors frame);
 // Shows text centred on the screen until a key is pressed, for at least half a second; a key
 // pushed back before the call ends it after that half second.
 void message_box(const char* text);
+// The same with a second line under the text (a file and the reason it failed, say), cut at
+// its front to the width of the screen.
+void message_box(const char* text, const char* detail);
 // Asks for one line at (column, pixel row y) under a centred prompt; buffer holds the default
 // answer and receives the text typed (capacity bytes at most, buffer has capacity + 1 bytes).
 // 1 for Enter, 0 for Esc (the buffer keeps what was typed).

@@ -1,17 +1,28 @@
-// Layouts, combination tables and the composition automaton of both Hangul keyboards.
+// Layouts, combination tables and the composition_ automaton of both Hangul keyboards.
 #include "textui/hangul_automaton.h"
 
+#include "johab/jamo.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "textui/input_state.h"
 
+#include "private/state.h"
+
 namespace textui {
 
-constinit Composition composition{};
+namespace {
+constinit Composition composition_{};
+}  // namespace
+
+const Composition& composition() { return composition_; }
+Composition& mutable_composition() { return composition_; }
 
 namespace {
 
 using johab::HANGUL_BLANK;
+namespace initial = johab::initial;
+namespace vowel = johab::vowel;
+namespace final_jamo = johab::final_jamo;
 
 constexpr int FILL_INITIAL = 1;
 constexpr int FILL_MEDIAL = 2;
@@ -37,32 +48,129 @@ constexpr Layout make_layout(const std::array<KeyEntry, N>& entries) {
 }
 
 constexpr std::array<KeyEntry, 52> kTwoSet = {{
-    {'a', I(8)},  {'b', V(26)}, {'c', I(16)}, {'d', I(13)}, {'e', I(5)},  {'f', I(7)},
-    {'g', I(20)}, {'h', V(13)}, {'i', V(5)},  {'j', V(7)},  {'k', V(3)},  {'l', V(29)},
-    {'m', V(27)}, {'n', V(20)}, {'o', V(4)},  {'p', V(10)}, {'q', I(9)},  {'r', I(2)},
-    {'s', I(4)},  {'t', I(11)}, {'u', V(11)}, {'v', I(19)}, {'w', I(14)}, {'x', I(18)},
-    {'y', V(19)}, {'z', I(17)},
-    {'A', I(8)},  {'B', V(26)}, {'C', I(16)}, {'D', I(13)}, {'E', I(6)},  {'F', I(7)},
-    {'G', I(20)}, {'H', V(13)}, {'I', V(5)},  {'J', V(7)},  {'K', V(3)},  {'L', V(29)},
-    {'M', V(27)}, {'N', V(20)}, {'O', V(6)},  {'P', V(12)}, {'Q', I(10)}, {'R', I(3)},
-    {'S', I(4)},  {'T', I(12)}, {'U', V(11)}, {'V', I(19)}, {'W', I(15)}, {'X', I(18)},
-    {'Y', V(19)}, {'Z', I(17)},
+    {'a', I(initial::MIEUM)},  // ㅁ
+    {'b', V(vowel::YU)},  // ㅠ
+    {'c', I(initial::CHIEUCH)},  // ㅊ
+    {'d', I(initial::IEUNG)},  // ㅇ
+    {'e', I(initial::TIKEUT)},  // ㄷ
+    {'f', I(initial::RIEUL)},  // ㄹ
+    {'g', I(initial::HIEUH)},  // ㅎ
+    {'h', V(vowel::O)},  // ㅗ
+    {'i', V(vowel::YA)},  // ㅑ
+    {'j', V(vowel::EO)},  // ㅓ
+    {'k', V(vowel::A)},  // ㅏ
+    {'l', V(vowel::I)},  // ㅣ
+    {'m', V(vowel::EU)},  // ㅡ
+    {'n', V(vowel::U)},  // ㅜ
+    {'o', V(vowel::AE)},  // ㅐ
+    {'p', V(vowel::E)},  // ㅔ
+    {'q', I(initial::PIEUP)},  // ㅂ
+    {'r', I(initial::KIYEOK)},  // ㄱ
+    {'s', I(initial::NIEUN)},  // ㄴ
+    {'t', I(initial::SIOS)},  // ㅅ
+    {'u', V(vowel::YEO)},  // ㅕ
+    {'v', I(initial::PHIEUPH)},  // ㅍ
+    {'w', I(initial::CIEUC)},  // ㅈ
+    {'x', I(initial::THIEUTH)},  // ㅌ
+    {'y', V(vowel::YO)},  // ㅛ
+    {'z', I(initial::KHIEUKH)},  // ㅋ
+    {'A', I(initial::MIEUM)},  // ㅁ
+    {'B', V(vowel::YU)},  // ㅠ
+    {'C', I(initial::CHIEUCH)},  // ㅊ
+    {'D', I(initial::IEUNG)},  // ㅇ
+    {'E', I(initial::SSANGTIKEUT)},  // ㄸ
+    {'F', I(initial::RIEUL)},  // ㄹ
+    {'G', I(initial::HIEUH)},  // ㅎ
+    {'H', V(vowel::O)},  // ㅗ
+    {'I', V(vowel::YA)},  // ㅑ
+    {'J', V(vowel::EO)},  // ㅓ
+    {'K', V(vowel::A)},  // ㅏ
+    {'L', V(vowel::I)},  // ㅣ
+    {'M', V(vowel::EU)},  // ㅡ
+    {'N', V(vowel::U)},  // ㅜ
+    {'O', V(vowel::YAE)},  // ㅒ
+    {'P', V(vowel::YE)},  // ㅖ
+    {'Q', I(initial::SSANGPIEUP)},  // ㅃ
+    {'R', I(initial::SSANGKIYEOK)},  // ㄲ
+    {'S', I(initial::NIEUN)},  // ㄴ
+    {'T', I(initial::SSANGSIOS)},  // ㅆ
+    {'U', V(vowel::YEO)},  // ㅕ
+    {'V', I(initial::PHIEUPH)},  // ㅍ
+    {'W', I(initial::SSANGCIEUC)},  // ㅉ
+    {'X', I(initial::THIEUTH)},  // ㅌ
+    {'Y', V(vowel::YO)},  // ㅛ
+    {'Z', I(initial::KHIEUKH)},  // ㅋ
 }};
 
 constexpr std::array<KeyEntry, 68> kThreeSet = {{
-    {'a', F(23)}, {'b', V(20)}, {'c', V(10)}, {'d', V(29)}, {'e', V(11)}, {'f', V(3)},
-    {'g', V(27)}, {'h', I(4)},  {'i', I(8)},  {'j', I(13)}, {'k', I(2)},  {'l', I(14)},
-    {'m', I(20)}, {'n', I(11)}, {'o', I(16)}, {'p', I(19)}, {'q', F(21)}, {'r', V(4)},
-    {'s', F(5)},  {'t', V(7)},  {'u', I(5)},  {'v', V(13)}, {'w', F(9)},  {'x', F(2)},
-    {'y', I(7)},  {'z', F(17)},
-    {'A', F(8)},  {'B', C('!')}, {'C', F(11)}, {'D', F(10)}, {'E', F(26)}, {'F', F(3)},
-    {'G', C('/')}, {'H', C('\'')}, {'I', C('8')}, {'J', C('4')}, {'K', C('5')}, {'L', C('6')},
-    {'M', C('1')}, {'N', C('0')}, {'O', C('9')}, {'P', C('>')}, {'Q', F(28)}, {'R', V(6)},
-    {'S', F(7)},  {'T', C(';')}, {'U', C('7')}, {'V', F(16)}, {'W', F(27)}, {'X', F(20)},
-    {'Y', C('<')}, {'Z', F(25)},
-    {'!', F(24)}, {'\'', I(18)}, {'/', V(13)}, {'0', I(17)}, {'1', F(29)}, {'2', F(22)},
-    {'3', F(19)}, {'4', V(19)}, {'5', V(26)}, {'6', V(5)},  {'7', V(12)}, {'8', V(28)},
-    {'9', V(20)}, {';', I(9)},  {'<', C('2')}, {'>', C('3')},
+    {'a', F(final_jamo::IEUNG)},  // ㅇ
+    {'b', V(vowel::U)},  // ㅜ
+    {'c', V(vowel::E)},  // ㅔ
+    {'d', V(vowel::I)},  // ㅣ
+    {'e', V(vowel::YEO)},  // ㅕ
+    {'f', V(vowel::A)},  // ㅏ
+    {'g', V(vowel::EU)},  // ㅡ
+    {'h', I(initial::NIEUN)},  // ㄴ
+    {'i', I(initial::MIEUM)},  // ㅁ
+    {'j', I(initial::IEUNG)},  // ㅇ
+    {'k', I(initial::KIYEOK)},  // ㄱ
+    {'l', I(initial::CIEUC)},  // ㅈ
+    {'m', I(initial::HIEUH)},  // ㅎ
+    {'n', I(initial::SIOS)},  // ㅅ
+    {'o', I(initial::CHIEUCH)},  // ㅊ
+    {'p', I(initial::PHIEUPH)},  // ㅍ
+    {'q', F(final_jamo::SIOS)},  // ㅅ
+    {'r', V(vowel::AE)},  // ㅐ
+    {'s', F(final_jamo::NIEUN)},  // ㄴ
+    {'t', V(vowel::EO)},  // ㅓ
+    {'u', I(initial::TIKEUT)},  // ㄷ
+    {'v', V(vowel::O)},  // ㅗ
+    {'w', F(final_jamo::RIEUL)},  // ㄹ
+    {'x', F(final_jamo::KIYEOK)},  // ㄱ
+    {'y', I(initial::RIEUL)},  // ㄹ
+    {'z', F(final_jamo::MIEUM)},  // ㅁ
+    {'A', F(final_jamo::TIKEUT)},  // ㄷ
+    {'B', C('!')},
+    {'C', F(final_jamo::RIEUL_MIEUM)},  // ㄻ
+    {'D', F(final_jamo::RIEUL_KIYEOK)},  // ㄺ
+    {'E', F(final_jamo::KHIEUKH)},  // ㅋ
+    {'F', F(final_jamo::SSANGKIYEOK)},  // ㄲ
+    {'G', C('/')},
+    {'H', C('\'')},
+    {'I', C('8')},
+    {'J', C('4')},
+    {'K', C('5')},
+    {'L', C('6')},
+    {'M', C('1')},
+    {'N', C('0')},
+    {'O', C('9')},
+    {'P', C('>')},
+    {'Q', F(final_jamo::PHIEUPH)},  // ㅍ
+    {'R', V(vowel::YAE)},  // ㅒ
+    {'S', F(final_jamo::NIEUN_HIEUH)},  // ㄶ
+    {'T', C(';')},
+    {'U', C('7')},
+    {'V', F(final_jamo::RIEUL_HIEUH)},  // ㅀ
+    {'W', F(final_jamo::THIEUTH)},  // ㅌ
+    {'X', F(final_jamo::PIEUP_SIOS)},  // ㅄ
+    {'Y', C('<')},
+    {'Z', F(final_jamo::CHIEUCH)},  // ㅊ
+    {'!', F(final_jamo::CIEUC)},  // ㅈ
+    {'\'', I(initial::THIEUTH)},  // ㅌ
+    {'/', V(vowel::O)},  // ㅗ
+    {'0', I(initial::KHIEUKH)},  // ㅋ
+    {'1', F(final_jamo::HIEUH)},  // ㅎ
+    {'2', F(final_jamo::SSANGSIOS)},  // ㅆ
+    {'3', F(final_jamo::PIEUP)},  // ㅂ
+    {'4', V(vowel::YO)},  // ㅛ
+    {'5', V(vowel::YU)},  // ㅠ
+    {'6', V(vowel::YA)},  // ㅑ
+    {'7', V(vowel::YE)},  // ㅖ
+    {'8', V(vowel::YI)},  // ㅢ
+    {'9', V(vowel::U)},  // ㅜ
+    {';', I(initial::PIEUP)},  // ㅂ
+    {'<', C('2')},
+    {'>', C('3')},
 }};
 
 // Final-consonant value of each initial consonant 2..20; 0 where it cannot end a syllable.
@@ -286,11 +394,11 @@ uint16_t uncommit_syllable(Composition& c) {
 uint16_t compose_2beolsik(Composition& c, uint16_t key) { return compose(c, layout_2beolsik, false, key); }
 uint16_t compose_3beolsik(Composition& c, uint16_t key) { return compose(c, layout_3beolsik, true, key); }
 
-uint16_t compose_key(Composition& c, int input_mode, uint16_t key, uint8_t shift_flags) {
+ComposeResult compose_key(Composition& c, InputMode input_mode, uint16_t key, uint8_t shift_flags) {
     c.started_code = c.compose_state != COMPOSE_NONE ? c.composed_code : 0;
     if (key == platform::KEY_SPACE && (shift_flags & (platform::SHIFT_RIGHT | platform::SHIFT_LEFT)) != 0) {
         commit_syllable(c);
-        return KEY_SHIFT_SPACE;
+        return {ComposeKind::mode_switch, SHIFT_SPACE_RESULT, c.started_code};
     }
     const int ch = key & 0xFF;
     const bool control_or_function = ch != 0x08 && (ch <= 0x20 || ch >= 0x7F || static_cast<int16_t>(key) <= 0);
@@ -298,12 +406,20 @@ uint16_t compose_key(Composition& c, int input_mode, uint16_t key, uint8_t shift
     const bool keypad_digit = key >= platform::KEY_HOME && ch >= '0' && ch <= '9';
     if (control_or_function || keypad_digit || input_mode == INPUT_ENGLISH) {
         commit_syllable(c);
-        return key;
+        const ComposeKind kind = key == platform::KEY_BACKSPACE ? ComposeKind::backspace : ComposeKind::passed;
+        return {kind, key, c.started_code};
     }
     // The BIOS applies Caps Lock to letters; undo that so the layouts see the key itself.
     if ((shift_flags & platform::SHIFT_CAPS_LOCK) != 0 && ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')))
         key ^= 0x20;
-    return input_mode == INPUT_HANGUL2 ? compose_2beolsik(c, key) : compose_3beolsik(c, key);
+    const uint16_t code = input_mode == INPUT_HANGUL2 ? compose_2beolsik(c, key) : compose_3beolsik(c, key);
+    const ComposeKind kind = code >= 0x8000                       ? ComposeKind::syllable
+                             : code == platform::KEY_BACKSPACE ? ComposeKind::backspace
+                                                               : ComposeKind::character;
+    return {kind, code, c.started_code};
 }
+
+void commit_syllable() { commit_syllable(composition_); }
+uint16_t uncommit_syllable() { return uncommit_syllable(composition_); }
 
 }  // namespace textui

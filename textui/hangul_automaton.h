@@ -6,12 +6,13 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
+#include "textui/input_state.h"
 
 namespace textui {
 
 // Result of a Shift+Space keystroke (the caller switches the keyboard mode).
-constexpr uint16_t KEY_SHIFT_SPACE = 0x0202;
+constexpr uint16_t SHIFT_SPACE_RESULT = 0x0202;
 
 // compose_state values.
 constexpr int COMPOSE_NONE = 0;
@@ -61,27 +62,44 @@ struct Composition {
     void reset() { *this = Composition{}; }
 };
 
-// The composition of the whole program (one text entry at a time).
-extern Composition composition;
+// The composition of the whole program (one text entry at a time), read-only; the key reader
+// and the line editor change it.
+const Composition& composition();
 
 // Ends the composition and keeps a copy for uncommit_syllable.
 void commit_syllable(Composition& c);
 // Puts the last committed syllable back; returns its code (HANGUL_BLANK when there was none).
 uint16_t uncommit_syllable(Composition& c);
-inline void commit_syllable() { commit_syllable(composition); }
-inline uint16_t uncommit_syllable() { return uncommit_syllable(composition); }
+// The same on the composition of the whole program.
+void commit_syllable();
+uint16_t uncommit_syllable();
 
 // One keystroke of each layout (key is a key word, Backspace 0x0E08 undoes one keystroke).
 // Returns a plain character, 0x0E08 with nothing composed, or a Johab code (see compose_key).
 uint16_t compose_2beolsik(Composition& c, uint16_t key);
 uint16_t compose_3beolsik(Composition& c, uint16_t key);
 
+// What the automaton made of one key.
+enum class ComposeKind {
+    mode_switch,  // Shift+Space: the caller switches the keyboard mode (code SHIFT_SPACE_RESULT)
+    passed,       // a key the automaton does not take (control and function keys, English
+                  // mode, keypad digits): code is the key word unchanged
+    character,    // a plain character of the layout (code: the character, high byte 0)
+    backspace,    // Backspace with nothing composed: the caller deletes (code 0x0E08)
+    syllable,     // code is the syllable as it now stands or, when started_code is set by a
+                  // jamo key, the syllable this key completed
+};
+
+struct ComposeResult {
+    ComposeKind kind;
+    // The word the text entry compares and stores, as listed above.
+    uint16_t code;
+    // The syllable a committing key ended, or the syllable a jamo key started; 0 for none.
+    uint16_t started_code;
+};
+
 // Everything read_composed_key does with a key once it has it: Shift+Space, keys that pass
-// through, English mode, Caps Lock, then the layout of input_mode. Returns
-//   0x0202 for Shift+Space, the key unchanged for keys passed through, a plain character
-//   (high byte 0), 0x0E08 for Backspace with nothing composed, or a Johab code: the syllable
-//   as it now stands or, when this key completed one, the completed syllable.
-// c.started_code is the syllable a committing key ended, or the syllable a jamo key started.
-uint16_t compose_key(Composition& c, int input_mode, uint16_t key, uint8_t shift_flags);
+// through, English mode, Caps Lock, then the layout of input_mode.
+ComposeResult compose_key(Composition& c, InputMode input_mode, uint16_t key, uint8_t shift_flags);
 
 }  // namespace textui

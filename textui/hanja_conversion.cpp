@@ -5,21 +5,26 @@
 #include <algorithm>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "textui/line_input.h"
 #include "textui/selection_grid.h"
 #include "textui/text_output.h"
 
+#include "private/state.h"
+
 namespace textui {
 
-constinit HanjaConversionState hanja_conversion_state{};
+namespace {
+constinit HanjaConversionState hanja_conversion_state_{};
+}  // namespace
+
+const HanjaConversionState& hanja_conversion_state() { return hanja_conversion_state_; }
+HanjaConversionState& mutable_hanja_conversion_state() { return hanja_conversion_state_; }
 
 namespace {
-
-constexpr uint8_t FIRST_HANJA_LEAD = 0xE0;
-constexpr int HANJA_PER_LEAD = 188;
 
 uint8_t byte_at(const char* p, int i) { return static_cast<uint8_t>(p[i]); }
 
@@ -49,9 +54,8 @@ int find_reading(const char* s) {
 
 const char* reading_of_code(const char* p) {
     const uint8_t lead = byte_at(p, 0);
-    if (lead < FIRST_HANJA_LEAD) return p;
-    const uint8_t trail = byte_at(p, 1);
-    const int index = (lead - FIRST_HANJA_LEAD) * HANJA_PER_LEAD + (trail < 0x91 ? trail - 0x31 : trail - 0x43);
+    if (!johab::is_hanja_lead(lead)) return p;
+    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | byte_at(p, 1)));
     const auto& table = dict::reading_table();
     int low = 0;
     int high = static_cast<int>(table.size()) - 1;
@@ -59,7 +63,7 @@ const char* reading_of_code(const char* p) {
         const int mid = (low + high) / 2;
         const dict::ReadingEntry& e = table[static_cast<size_t>(mid)];
         if (index >= e.first && index <= e.first + e.count - 1) {
-            auto& out = hanja_conversion_state.reading_result;
+            auto& out = hanja_conversion_state_.reading_result;
             out[0] = static_cast<char>(e.reading >> 8);
             out[1] = static_cast<char>(e.reading & 0xFF);
             out[2] = '\0';
@@ -73,13 +77,6 @@ const char* reading_of_code(const char* p) {
     return p;
 }
 
-uint16_t hanja_code_word(int index) {
-    if (index < 0 || index >= dict::HANJA_COUNT) return 0;
-    const int r = index % HANJA_PER_LEAD;
-    const int trail = r < 78 ? 0x31 + r : 0x43 + r;
-    return static_cast<uint16_t>((FIRST_HANJA_LEAD + index / HANJA_PER_LEAD) << 8 | trail);
-}
-
 uint16_t choose_hanja(const char* s) {
     std::array<uint16_t, CANDIDATE_LIST_SIZE> list{};
     list[0] = static_cast<uint16_t>(byte_at(s, 0) << 8 | byte_at(s, 1));
@@ -87,7 +84,7 @@ uint16_t choose_hanja(const char* s) {
     if (e < 0) return list[0];
     const dict::ReadingEntry& entry = dict::reading_table()[static_cast<size_t>(e)];
     const int count = std::clamp<int>(entry.count, 0, CANDIDATE_LIST_SIZE - 1);
-    for (int k = 0; k < count; ++k) list[static_cast<size_t>(k + 1)] = hanja_code_word(entry.first + k);
+    for (int k = 0; k < count; ++k) list[static_cast<size_t>(k + 1)] = johab::hanja_code(entry.first + k);
     int r = choose_from_grid(list.data(), count + 1, list_title().c_str());
     if (r == GRID_CANCELLED) r = list[0];
     close_grid();
@@ -95,12 +92,12 @@ uint16_t choose_hanja(const char* s) {
 }
 
 void convert_at_cursor(char* text) {
-    char* p = text + line_editor.edit_cursor;
+    char* p = text + mutable_line_editor().edit_cursor;
     const uint8_t lead = byte_at(p, 0);
     // A lead byte cut off by the end of the text is no character: converting it would write
     // over the terminator.
     const bool two_byte = lead >= 0x80 && p[1] != '\0';
-    if (two_byte && lead >= FIRST_HANJA_LEAD) {
+    if (two_byte && johab::is_hanja_lead(lead)) {
         const char* q = reading_of_code(p);
         p[0] = q[0];
         p[1] = q[1];
@@ -111,7 +108,7 @@ void convert_at_cursor(char* text) {
     }
     const screen::TextPosition at = screen::text_position();
     put_text_at(at.text_column, at.text_y, p);
-    if (p[0] != '\0') line_editor.edit_cursor += two_byte ? 2 : 1;
+    if (p[0] != '\0') mutable_line_editor().edit_cursor += two_byte ? 2 : 1;
 }
 
 }  // namespace textui

@@ -17,15 +17,14 @@ struct HanjaConversionState {
 
     void reset() { *this = HanjaConversionState{}; }
 };
-extern HanjaConversionState hanja_conversion_state;
+// The module state, read-only; it changes through the functions below.
+const HanjaConversionState& hanja_conversion_state();
 
 // Entry number 0..472 of the reading table for the syllable in the first two bytes of s, or -1.
 int find_reading(const char* s);
 // For a Hanja in the first two bytes of p: its reading as a text in a buffer the next call
 // overwrites. For anything else, or a Hanja the table does not cover: p itself.
 const char* reading_of_code(const char* p);
-// Code word (lead byte high) of a Hanja index 0..4887.
-uint16_t hanja_code_word(int index);
 // Lets the user choose from the syllable in the first two bytes of s and the Hanja of its
 // reading. The chosen code, or the syllable's own code when the user chose it or pressed Esc,
 // or when the syllable is no reading (then no window opens).

@@ -7,10 +7,8 @@
 
 namespace textui {
 
-// Keyboard modes (`input_mode`).
-constexpr int INPUT_ENGLISH = 0;
-constexpr int INPUT_HANGUL2 = 1;
-constexpr int INPUT_HANGUL3 = 2;
+// Keyboard modes (`input_mode`); the numbers are the program's own and stay as they are.
+enum InputMode : int { INPUT_ENGLISH = 0, INPUT_HANGUL2 = 1, INPUT_HANGUL3 = 2 };
 
 // Input classes (`input_class`): what a text entry may contain.
 constexpr int CLASS_ENGLISH = 0;  // English only, the keyboard cannot be switched
@@ -22,17 +20,18 @@ using InputModeHook = void (*)();
 
 struct InputState {
     bool insert_mode = true;
-    int input_mode = INPUT_HANGUL2;
+    InputMode input_mode = INPUT_HANGUL2;
     int input_class = CLASS_HANGUL2;
     int saved_input_class = CLASS_HANGUL2;
-    int saved_input_mode = INPUT_HANGUL2;
+    InputMode saved_input_mode = INPUT_HANGUL2;
     // Called after every change of input_mode (the status line of the main screen).
     InputModeHook mode_hook = nullptr;
 
     void reset() { *this = InputState{}; }
 };
 
-extern InputState input_state;
+// The module state, read-only; it changes through the functions below.
+const InputState& input_state();
 
 // Installs (or with nullptr removes) the input-mode display.
 void set_input_mode_hook(InputModeHook hook);
@@ -41,9 +40,15 @@ void set_input_mode_hook(InputModeHook hook);
 // class 0 and 3 English, 1 2-beolsik, 2 3-beolsik. The syllable being composed is untouched.
 void set_input_class(int input_class);
 void restore_input_class();
+// Sets the class alone: nothing is saved and the mode stays.
+void replace_input_class(int input_class);
+// Insert (true) or overwrite for the next entries.
+void set_insert_mode(bool insert);
 
-// Mode 0 toggles between English and the Hangul layout of the class; 1 or 2 selects that
-// mode. Classes 0 and 3 never switch.
-void switch_input_mode(int mode);
+// Selects a keyboard mode; classes 0 and 3 never switch.
+void switch_input_mode(InputMode mode);
+// Toggles between English and the Hangul layout of the class (Shift+Space); classes 0 and 3
+// never switch.
+void toggle_input_mode();
 
 }  // namespace textui

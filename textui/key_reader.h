@@ -5,12 +5,11 @@
 #include <array>
 #include <cstdint>
 
+#include "textui/hangul_automaton.h"
+
 namespace textui {
 
 // read_key commands.
-constexpr int KEY_READ = 0;
-constexpr int KEY_TEST = 1;
-constexpr int KEY_SHIFT_FLAGS = 2;
 
 constexpr int HOT_KEY_SLOTS = 10;
 // Default blink: 200 ms highlighted, 200 ms plain.
@@ -30,25 +29,29 @@ struct KeyboardState {
     void reset() { *this = KeyboardState{}; }
 };
 
-extern KeyboardState keyboard_state;
+// The module state, read-only; it changes through the functions below.
+const KeyboardState& keyboard_state();
 
-// 0: the next key (waits; hot-key handlers run first and may replace it by pushing a key);
-// 1: nonzero when a key is available; 2: the BIOS shift flags.
-uint16_t read_key(int command);
+// The next key (waits; hot-key handlers run first and may replace it by pushing a key).
+uint16_t read_key();
+// Whether a key is waiting (a pushed-back one or one in the BIOS buffer); takes none.
+bool key_available();
+// The BIOS shift flags.
+uint8_t shift_flags();
 // 1 when registered (or re-registered in its slot), 0 when all slots are used or key is 0.
 int register_hot_key(uint16_t key, HotKeyHandler handler);
-// The next read_key(0) returns key without reading the keyboard.
+// The next read_key() returns key without reading the keyboard.
 void push_back_key(uint16_t key);
 
 // Waits with the blinking cursor and runs the key through the automaton in the current
-// keyboard mode (see compose_key); sets composition.started_code.
-uint16_t read_composed_key();
+// keyboard mode (see compose_key).
+ComposeResult read_composed_key();
 
 // Records the character at the cursor (a space at the end of the text); draws nothing.
 void note_cursor_cell(const char* text_at_cursor);
 // Draws the cursor cell at (column, y), reversed when highlighted.
 void show_cursor_cell(int column, int y, bool highlighted);
-// Blinks the cursor cell at the text position until a key arrives; returns read_key(0).
+// Blinks the cursor cell at the text position until a key arrives; returns read_key().
 // period_ms is each half of the blink, 0 for the default.
 uint16_t wait_key_blinking(unsigned period_ms);
 

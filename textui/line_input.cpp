@@ -5,36 +5,29 @@
 #include <array>
 #include <cstring>
 
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
 
+#include "private/state.h"
+
 namespace textui {
 
-constinit LineEditorState line_editor{};
+namespace {
+constinit LineEditorState line_editor_{};
+}  // namespace
+
+const LineEditorState& line_editor() { return line_editor_; }
+LineEditorState& mutable_line_editor() { return line_editor_; }
 
 namespace {
 
-constexpr uint16_t KEY_BACKSPACE_ALONE = 0x0E08;
-constexpr uint8_t SCAN_HOME = 0x47;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_END = 0x4F;
-constexpr uint8_t SCAN_INSERT = 0x52;
-constexpr uint8_t SCAN_DELETE = 0x53;
-
 int length_of(const char* text) { return static_cast<int>(std::strlen(text)); }
-bool is_lead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
-// Bytes of the character at index: 2 for a lead byte with its trail, 1 for any other byte
-// (also a lead byte cut off by the end of the text), 0 at the end.
-int char_size_at(const char* text, int index) {
-    if (text[index] == '\0') return 0;
-    return is_lead(text[index]) && text[index + 1] != '\0' ? 2 : 1;
-}
+bool line_insert_mode() { return input_state().insert_mode; }
 
 // A one- or two-byte character as a text.
 struct Piece {
@@ -56,101 +49,43 @@ bool number_class_char(int ch) {
 
 }  // namespace
 
-void set_status_hook(StatusHook hook) { line_editor.status_hook = hook; }
-void set_key_hook(TextHook hook) { line_editor.key_hook = hook; }
+void set_edit_cursor(int byte_index) { line_editor_.edit_cursor = byte_index; }
+
+void set_status_hook(StatusHook hook) { line_editor_.status_hook = hook; }
+void set_key_hook(TextHook hook) { line_editor_.key_hook = hook; }
 void set_conversion_key(uint16_t key, TextHook hook) {
-    line_editor.conversion_key = key;
-    line_editor.conversion_hook = hook;
-}
-
-void insert_text_at(int index, const char* piece, char* text) {
-    const int length = length_of(text);
-    const int n = length_of(piece);
-    index = std::clamp(index, 0, length);
-    std::memmove(text + index + n, text + index, static_cast<size_t>(length - index + 1));
-    std::memcpy(text + index, piece, static_cast<size_t>(n));
-}
-
-void delete_char_at(int index, char* text) {
-    const int length = length_of(text);
-    if (index < 0 || index >= length) return;
-    const int n = char_size_at(text, index);
-    std::memmove(text + index, text + index + n, static_cast<size_t>(length - index - n + 1));
-}
-
-void overwrite_text_at(int index, const char* piece, char* text) {
-    const int length = length_of(text);
-    const int piece_length = length_of(piece);
-    index = std::clamp(index, 0, length);
-    int n = piece_length;
-    if (length < index + n) n += 1;
-    if (text[index] == '\0') {
-        std::memcpy(text + index, piece, static_cast<size_t>(n));
-        return;
-    }
-    if (piece_length == 2) {
-        // Over a one-byte character followed by a two-byte one, the piece goes in between so
-        // that the two-byte character stays whole.
-        if (!is_lead(text[index]) && is_lead(text[index + 1])) {
-            delete_char_at(index, text);
-            insert_text_at(index, piece, text);
-            return;
-        }
-        std::memcpy(text + index, piece, static_cast<size_t>(n));
-        return;
-    }
-    // A one-byte piece over the lead byte of a two-byte character: the trail byte left
-    // behind becomes a space rather than a stray half character.
-    if (piece_length == 1 && char_size_at(text, index) == 2) text[index + 1] = ' ';
-    std::memcpy(text + index, piece, static_cast<size_t>(n));
-}
-
-void store_text_at(int index, const char* piece, char* text) {
-    if (input_state.insert_mode)
-        insert_text_at(index, piece, text);
-    else
-        overwrite_text_at(index, piece, text);
-}
-
-int length_after_store(int index, const char* piece, const char* text) {
-    const int length = length_of(text);
-    const int n = length_of(piece);
-    index = std::clamp(index, 0, length);
-    if (input_state.insert_mode || text[index] == '\0') return length + n;
-    if (n == 2 && !is_lead(text[index]) && is_lead(text[index + 1])) return length + 1;
-    return std::max(length, index + n);
-}
-
-void delete_chars(char* text, int index, int n) {
-    const int length = length_of(text);
-    if (index < 0 || n < 0 || index + n > length) return;
-    std::memmove(text + index, text + index + n, static_cast<size_t>(length - index - n + 1));
-}
-
-void remove_first_char(char* text, char c) {
-    if (c == '\0') return;
-    char* p = std::strchr(text, c);
-    if (p != nullptr) std::memmove(p, p + 1, std::strlen(p + 1) + 1);
+    line_editor_.conversion_key = key;
+    line_editor_.conversion_hook = hook;
 }
 
 void resume_syllable(char* text, int capacity) {
-    LineEditorState& s = line_editor;
+    LineEditorState& s = line_editor_;
+    // A letter that did not fit the last field goes here in its place; any syllable committed
+    // before it is already in that field.
+    if (s.refused_char != 0) {
+        const char piece[2] = {s.refused_char, '\0'};
+        s.refused_char = 0;
+        if (length_after_store(0, piece, text, line_insert_mode()) > capacity) return;
+        store_text_at(0, piece, text, line_insert_mode());
+        s.edit_cursor = 1;
+        return;
+    }
     const uint16_t code = uncommit_syllable();
     if (code == johab::HANGUL_BLANK) return;
     const Piece piece(code);
-    if (length_after_store(0, piece.text(), text) > capacity) {
+    if (length_after_store(0, piece.text(), text, line_insert_mode()) > capacity) {
         // No room here either: it stays committed, for the caller to place elsewhere.
         commit_syllable();
         return;
     }
-    store_text_at(0, piece.text(), text);
+    store_text_at(0, piece.text(), text, line_insert_mode());
     // The flag means "stored at the cursor", so the cursor must stand where it was stored.
     s.edit_cursor = 0;
     s.syllable_in_text = true;
 }
 
 uint16_t line_input(int column, int y, char* text, int first, int width, int capacity) {
-    LineEditorState& s = line_editor;
+    LineEditorState& s = line_editor_;
     width = std::max(width, 1);
     capacity = std::max(capacity, 0);
     // A cursor left past the end (or inside a character) by an earlier entry would make every
@@ -177,11 +112,12 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             s.edit_cursor = c;
         }
         place_text_position();
-        const uint16_t key = read_composed_key();
+        const ComposeResult composed = read_composed_key();
+        const uint16_t key = composed.code;
         s.last_key = key;
         show_cursor_cell(cursor_column, y, false);
         old = s.edit_cursor;
-        const uint16_t started = composition.started_code;
+        const uint16_t started = composed.started_code;
         // The syllable in progress really stands at the cursor: only then is it overwritten in
         // place or stepped over.
         const bool syllable_here = s.syllable_in_text && char_size_at(text, s.edit_cursor) == 2;
@@ -189,6 +125,9 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             if (started != 0 && syllable_here && s.edit_cursor - e < width - 1) s.edit_cursor += 2;
         };
         const int length = length_of(text);
+        // Overwrite mode makes the text longer only by what a piece adds past its end.
+        const bool insert = line_insert_mode();
+        s.refused_char = 0;
         const bool johab_code = key >= 0x8000 && (key & 0xFF) != 0;
         if (!johab_code) s.syllable_in_text = false;
         bool finish = false;
@@ -202,26 +141,26 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
         } else if (key == s.three_set_key) {
             advance_past_syllable();
             switch_input_mode(INPUT_HANGUL3);
-        } else if (key == KEY_SHIFT_SPACE) {
+        } else if (key == SHIFT_SPACE_RESULT) {
             advance_past_syllable();
-            switch_input_mode(0);
+            toggle_input_mode();
         } else if ((key & 0xFF) == 0) {
             switch (key >> 8) {
-            case SCAN_HOME: s.edit_cursor = 0; break;
-            case SCAN_LEFT:
+            case platform::SCAN_HOME: s.edit_cursor = 0; break;
+            case platform::SCAN_LEFT:
                 if (s.edit_cursor == 0) return key;
                 s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
                 break;
-            case SCAN_RIGHT:
+            case platform::SCAN_RIGHT:
                 if (text[s.edit_cursor] == '\0') return key;
                 s.edit_cursor += char_size_at(text, s.edit_cursor);
                 break;
-            case SCAN_END: s.edit_cursor = length; break;
-            case SCAN_INSERT:
+            case platform::SCAN_END: s.edit_cursor = length; break;
+            case platform::SCAN_INSERT:
                 if (started != 0 && syllable_here && s.edit_cursor < e + width - 1) s.edit_cursor += 2;
-                input_state.insert_mode = !input_state.insert_mode;
+                mutable_input_state().insert_mode = !mutable_input_state().insert_mode;
                 break;
-            case SCAN_DELETE: delete_char_at(s.edit_cursor, text); break;
+            case platform::SCAN_DELETE: delete_char_at(s.edit_cursor, text); break;
             default: advance_past_syllable(); return key;
             }
         } else if (johab_code) {
@@ -233,10 +172,10 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
             } else if (started == 0) {
                 if (syllable_here) {
                     overwrite_text_at(s.edit_cursor, code.text(), text);
-                } else if (length + 2 > capacity || length_after_store(s.edit_cursor, code.text(), text) > capacity) {
+                } else if (length_after_store(s.edit_cursor, code.text(), text, insert) > capacity) {
                     finish = true;
                 } else {
-                    store_text_at(s.edit_cursor, code.text(), text);
+                    store_text_at(s.edit_cursor, code.text(), text, line_insert_mode());
                     s.syllable_in_text = true;
                 }
             } else {
@@ -244,22 +183,24 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
                 put_text_at(cursor_column, y, code.text());
                 if (syllable_here) overwrite_text_at(s.edit_cursor, code.text(), text);
                 s.syllable_in_text = false;
-                if (length + 2 > capacity) {
+                const Piece next(started);
+                const int next_at = s.edit_cursor + (syllable_here ? 2 : 0);
+                // The cursor stays on the completed syllable when the new one does not fit.
+                if ((insert && length + 2 > capacity) || length_after_store(next_at, next.text(), text, insert) > capacity) {
                     finish = true;
                 } else {
-                    if (syllable_here) s.edit_cursor += 2;
-                    const Piece next(started);
-                    if (length_after_store(s.edit_cursor, next.text(), text) > capacity) {
-                        finish = true;
-                    } else {
-                        store_text_at(s.edit_cursor, next.text(), text);
-                        s.syllable_in_text = true;
-                    }
+                    s.edit_cursor = next_at;
+                    store_text_at(s.edit_cursor, next.text(), text, insert);
+                    s.syllable_in_text = true;
                 }
             }
-        } else if (key == KEY_BACKSPACE_ALONE) {
-            if (s.edit_cursor == 0) return key;
-            s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
+        } else if (key == platform::KEY_BACKSPACE) {
+            // The cursor of a full text stands on its last character, for want of room after
+            // it; where that is the only character (a box of one syllable), it is the one
+            // Backspace deletes.
+            const bool only_char_of_full_text = length + 1 > capacity && char_size_at(text, 0) == length;
+            if (s.edit_cursor == 0 && !only_char_of_full_text) return key;
+            if (s.edit_cursor > 0) s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
             delete_char_at(s.edit_cursor, text);
         } else {
             const int ch = static_cast<int8_t>(key & 0xFF);
@@ -267,47 +208,41 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
                 advance_past_syllable();
                 return key;
             }
-            if (input_state.input_class == CLASS_NUMBER && !number_class_char(ch)) continue;
+            if (mutable_input_state().input_class == CLASS_NUMBER && !number_class_char(ch)) continue;
             enter = ch == '\r';
             const Piece one(static_cast<uint16_t>(ch));
-            if (length + 1 > capacity) {
+            const bool step_over = started != 0 && syllable_here;
+            // The CR of Enter always goes in between: written over the character under the
+            // cursor in overwrite mode, it would take that character out of the answer once
+            // the caller removes the mark.
+            const int stored = enter ? length + 1 : length_after_store(s.edit_cursor + (step_over ? 2 : 0), one.text(), text, insert);
+            if ((insert && length + 1 > capacity) || stored > capacity) {
                 finish = true;
+                // Kept for resume_syllable: a form goes on with it in its next field.
+                if (!enter) s.refused_char = static_cast<char>(ch);
             } else {
-                if (started != 0 && syllable_here) {
+                if (step_over) {
                     put_text_at(cursor_column, y, Piece(started).text());
                     s.edit_cursor += 2;
                 }
                 if (!enter && s.edit_cursor - e < width) put_text_at(cursor_column + s.edit_cursor - old, y, one.text());
-                // The CR of Enter always goes in between: written over the character under
-                // the cursor in overwrite mode, it would take that character out of the answer
-                // once the caller removes the mark.
-                const int stored = enter ? length_of(text) + 1 : length_after_store(s.edit_cursor, one.text(), text);
-                if (stored > capacity) {
+                if (enter)
+                    insert_text_at(s.edit_cursor, one.text(), text);
+                else
+                    store_text_at(s.edit_cursor, one.text(), text, insert);
+                // Full: the cursor stays on the stored character, unless overwrite mode has
+                // more of the text after it to go over.
+                if (length_of(text) + 1 > capacity && (insert || text[s.edit_cursor + 1] == '\0'))
                     finish = true;
-                } else {
-                    if (enter)
-                        insert_text_at(s.edit_cursor, one.text(), text);
-                    else
-                        store_text_at(s.edit_cursor, one.text(), text);
-                    if (length_of(text) + 1 > capacity)
-                        finish = true;
-                    else
-                        s.edit_cursor += 1;
-                }
+                else
+                    s.edit_cursor += 1;
             }
         }
         // Enter ends the entry even where it would scroll a narrow field.
         if (finish || enter) break;
 
         if (capacity > 0 && s.edit_cursor >= capacity) s.edit_cursor = char_start_at_or_before(capacity - 1, text);
-        int shown_from = e;
-        if (s.edit_cursor == e + width - 1 && char_size_at(text, s.edit_cursor) == 2)
-            shown_from = e + 1;
-        else if (s.edit_cursor - e > width - 1)
-            shown_from = s.edit_cursor - width + 2;
-        else if (s.edit_cursor < e)
-            shown_from = s.edit_cursor;
-        s.first_visible = std::clamp(shown_from, 0, s.edit_cursor);
+        s.first_visible = shown_from_for_cursor(text, s.edit_cursor, e, width);
         if (s.first_visible != e) return LINE_FULL_OR_SCROLLED;
 
         cursor_column += s.edit_cursor - old;
@@ -328,7 +263,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
 
 uint16_t hangul_input(char* text, int n) {
     const screen::TextPosition field = screen::text_position();
-    line_editor.edit_cursor = char_start_at_or_before(line_editor.edit_cursor, text);
+    line_editor_.edit_cursor = char_start_at_or_before(line_editor_.edit_cursor, text);
     const uint16_t result = line_input(field.text_column, field.text_y, text, 0, n, n);
     screen::text_position() = field;
     return result;

@@ -1,10 +1,13 @@
-// The one-line Hangul text editor every text entry uses: a fixed-size buffer edited in place,
-// a byte cursor over one- and two-byte characters, insert or overwrite, Hangul composed through
-// the automaton and stored at the cursor as it grows; plus the text-editing helpers it is
-// built from and the hooks the main loop and the input box install.
+// The one-line Hangul text field every text entry uses: keys read through the automaton, the
+// buffer of textui/line_buffer.h edited at a byte cursor (insert or overwrite), Hangul stored
+// at the cursor as it grows, the field drawn and scrolled; plus the hooks the main loop and the
+// input box install.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/keycodes.h"
+#include "textui/line_buffer.h"
 
 namespace textui {
 
@@ -12,8 +15,8 @@ namespace textui {
 constexpr uint16_t LINE_FULL_OR_SCROLLED = 0;
 constexpr uint16_t LINE_ENTER = 1;
 
-constexpr uint16_t CONVERSION_KEY_DEFAULT = 0x4300;  // F9
-constexpr uint16_t THREE_SET_KEY_DEFAULT = 0x7A00;   // Alt-3
+constexpr uint16_t CONVERSION_KEY_DEFAULT = platform::KEY_F9;
+constexpr uint16_t THREE_SET_KEY_DEFAULT = platform::KEY_ALT_3;
 
 using StatusHook = void (*)();
 using TextHook = void (*)(char* text);
@@ -27,6 +30,9 @@ struct LineEditorState {
     bool syllable_in_text = false;
     // The last value read_composed_key returned inside line_input.
     uint16_t last_key = 0;
+    // The letter the last key tried to add to a full text (0: none); resume_syllable puts it
+    // at the start of the next field.
+    char refused_char = 0;
 
     StatusHook status_hook = nullptr;
     TextHook key_hook = nullptr;
@@ -36,7 +42,8 @@ struct LineEditorState {
 
     void reset() { *this = LineEditorState{}; }
 };
-extern LineEditorState line_editor;
+// The module state, read-only; it changes through the functions below.
+const LineEditorState& line_editor();
 
 // Edits text (capacity bytes at most; the buffer holds capacity + 1) on one line whose first
 // cell is (column, pixel row y), showing width columns from byte first. Returns LINE_ENTER
@@ -49,27 +56,16 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
 uint16_t hangul_input(char* text, int n);
 // Takes up the syllable the last entry committed and stores it at index 0 of text (insert or
 // overwrite as insert_mode says), with edit_cursor 0, so typing goes on composing it. When it
-// does not fit within capacity it stays committed and text is unchanged.
+// does not fit within capacity it stays committed and text is unchanged. When the last entry
+// ended on a letter that found no room, that letter is stored at index 0 instead, with
+// edit_cursor 1 after it.
 void resume_syllable(char* text, int capacity);
+
+// Puts the cursor of the next entry at a byte index of its text (0: the start).
+void set_edit_cursor(int byte_index);
 
 void set_status_hook(StatusHook hook);
 void set_key_hook(TextHook hook);
 void set_conversion_key(uint16_t key, TextHook hook);
-
-// Moves the tail (NUL included) right by the piece's length and copies the piece in.
-void insert_text_at(int index, const char* piece, char* text);
-// Removes the character at index (2 bytes for a lead byte of 0x80 or more); nothing at the end.
-void delete_char_at(int index, char* text);
-// Writes the piece over the character(s) at index, keeping a following two-byte character
-// whole and turning the orphaned trail byte of a split two-byte character into a space.
-void overwrite_text_at(int index, const char* piece, char* text);
-// insert_text_at in insert mode, else overwrite_text_at.
-void store_text_at(int index, const char* piece, char* text);
-// The length the text would have after store_text_at(index, piece, text).
-int length_after_store(int index, const char* piece, const char* text);
-// Removes n bytes at index; nothing when index + n passes the end.
-void delete_chars(char* text, int index, int n);
-// Removes the first occurrence of the byte c, if any.
-void remove_first_char(char* text, char c);
 
 }  // namespace textui

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/keycodes.h"
 #include "screen/char_draw.h"
 #include "screen/colors.h"
 #include "screen/primitives.h"
@@ -13,19 +14,18 @@
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
 
+#include "private/state.h"
+
 namespace textui {
 
-constinit GridState grid_state{};
+namespace {
+constinit GridState grid_state_{};
+}  // namespace
+
+const GridState& grid_state() { return grid_state_; }
+GridState& mutable_grid_state() { return grid_state_; }
 
 namespace {
-
-constexpr uint16_t KEY_ESC = 0x011B;
-constexpr uint8_t SCAN_HOME = 0x47;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_END = 0x4F;
-constexpr uint8_t SCAN_DOWN = 0x50;
 
 // Left half block, two spaces, right half block: in reverse video a bar from the middle of
 // the cell's first column to the middle of its fourth.
@@ -35,8 +35,8 @@ constexpr std::array<uint8_t, 4> BAR_BYTES{0xDD, 0x20, 0x20, 0xDE};
 constexpr int FIRST_CELL_ROW = 19;
 constexpr int SEPARATOR_ROW = 17;
 
-int cell_column(int cell) { return grid_state.grid_column + 3 * (cell % GRID_COLUMNS); }
-int cell_row(int cell) { return grid_state.grid_y + FIRST_CELL_ROW + 16 * (cell / GRID_COLUMNS); }
+int cell_column(int cell) { return grid_state_.grid_column + 3 * (cell % GRID_COLUMNS); }
+int cell_row(int cell) { return grid_state_.grid_y + FIRST_CELL_ROW + 16 * (cell / GRID_COLUMNS); }
 
 // The code word as a text: the character alone, or padded by a space on each side.
 struct CodeText {
@@ -54,7 +54,7 @@ struct CodeText {
 uint16_t background_fill() { return static_cast<uint16_t>(screen::background_of(screen::color_attr())); }
 
 void draw_page() {
-    const GridState& g = grid_state;
+    const GridState& g = grid_state_;
     const int m = std::min(g.grid_count - g.grid_top, GRID_PAGE);
     for (int k = 0; k < m; ++k)
         put_text_at(cell_column(k) + 1, cell_row(k), CodeText(g.grid_list[g.grid_top + k], false).text());
@@ -69,27 +69,27 @@ void draw_page() {
 
 // Applies a cursor key to grid_cursor and grid_top; true when grid_top changed.
 bool move_cursor(uint8_t scan) {
-    GridState& g = grid_state;
+    GridState& g = grid_state_;
     const int last = g.grid_count - 1;
     const int old_top = g.grid_top;
     switch (scan) {
-    case SCAN_HOME:
+    case platform::SCAN_HOME:
         g.grid_cursor = 0;
         g.grid_top = 0;
         break;
-    case SCAN_END:
+    case platform::SCAN_END:
         g.grid_cursor = last;
         if (g.grid_cursor >= g.grid_top + GRID_PAGE) g.grid_top = g.grid_cursor / GRID_PAGE * GRID_PAGE;
         break;
-    case SCAN_LEFT:
-    case SCAN_UP:
-        g.grid_cursor = scan == SCAN_LEFT ? std::max(g.grid_cursor - 1, 0) : std::max(g.grid_cursor - GRID_COLUMNS, 0);
+    case platform::SCAN_LEFT:
+    case platform::SCAN_UP:
+        g.grid_cursor = scan == platform::SCAN_LEFT ? std::max(g.grid_cursor - 1, 0) : std::max(g.grid_cursor - GRID_COLUMNS, 0);
         if (g.grid_cursor < g.grid_top) g.grid_top -= GRID_COLUMNS;
         break;
-    case SCAN_RIGHT:
-    case SCAN_DOWN:
+    case platform::SCAN_RIGHT:
+    case platform::SCAN_DOWN:
         g.grid_cursor =
-            scan == SCAN_RIGHT ? std::min(g.grid_cursor + 1, last) : std::min(g.grid_cursor + GRID_COLUMNS, last);
+            scan == platform::SCAN_RIGHT ? std::min(g.grid_cursor + 1, last) : std::min(g.grid_cursor + GRID_COLUMNS, last);
         if (g.grid_cursor >= g.grid_top + GRID_PAGE) g.grid_top += GRID_COLUMNS;
         break;
     default: break;
@@ -100,7 +100,7 @@ bool move_cursor(uint8_t scan) {
 }  // namespace
 
 int choose_from_grid(const uint16_t* list, int count, const char* title) {
-    GridState& g = grid_state;
+    GridState& g = grid_state_;
     // An empty list has no cell to show or choose; no window opens, so close_grid stays a no-op.
     if (list == nullptr || count < 1) return GRID_CANCELLED;
     g.grid_count = count;
@@ -144,10 +144,10 @@ int choose_from_grid(const uint16_t* list, int count, const char* title) {
         screen::restore_glyph_effects();
         screen::swap_colors();
 
-        const uint16_t key = read_key(KEY_READ);
+        const uint16_t key = read_key();
         put_text_at(b, r, CodeText(code, true).text());
 
-        if (key == KEY_ESC) {
+        if (key == platform::KEY_ESC) {
             g.grid_cursor = GRID_CANCELLED;
             break;
         }
@@ -155,7 +155,7 @@ int choose_from_grid(const uint16_t* list, int count, const char* title) {
         if (ch == 0x0D) break;
         uint8_t scan = 0;
         if (ch == 0x20)
-            scan = SCAN_RIGHT;
+            scan = platform::SCAN_RIGHT;
         else if (ch == 0)
             scan = static_cast<uint8_t>(key >> 8);
         if (scan != 0 && move_cursor(scan)) draw_page();
@@ -170,7 +170,7 @@ int choose_from_grid(const uint16_t* list, int count, const char* title) {
 }
 
 void close_grid() {
-    GridState& g = grid_state;
+    GridState& g = grid_state_;
     if (!g.window_open) return;
     g.window_open = false;
     screen::close_window(8 * g.grid_column - 2, g.grid_y - 2);

@@ -40,7 +40,8 @@ struct GridState {
 
     void reset() { *this = GridState{}; }
 };
-extern GridState grid_state;
+// The module state, read-only; it changes through the functions below.
+const GridState& grid_state();
 
 // Shows the count codes of list (count >= 1) under title and lets the user choose one. The
 // chosen code word, or GRID_CANCELLED for Esc; the window stays on the screen until close_grid.

@@ -12,7 +12,7 @@
 #include "platform/trace.h"
 #include "screen/char_draw.h"
 #include "screen/glyphs.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 
 namespace textui {

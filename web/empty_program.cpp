@@ -8,7 +8,7 @@ int main() {
     std::vector<unsigned char> rgba(640 * 480 * 4, 0);
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0xFF;
     EM_ASM({
-        Module.hjPresent($0, 640, 480);
+        Module.hjPresent($0, 640, 480, 0, 479);
         Module.hjKeyWait();
     }, rgba.data());
 }

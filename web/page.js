@@ -111,15 +111,17 @@
 
   // One image of the screen's size, refilled from the program's memory for every screen.
   let shown = null;
-  function present(pointer, width, height) {
+  // Only the rows first..last changed since the last screen.
+  function present(pointer, width, height, first, last) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       fitCanvas();
     }
     if (!shown || shown.width !== width || shown.height !== height) shown = context.createImageData(width, height);
-    shown.data.set(Module.HEAPU8.subarray(pointer, pointer + width * height * 4));
-    context.putImageData(shown, 0, 0);
+    const begin = first * width * 4, end = (last + 1) * width * 4;
+    shown.data.set(Module.HEAPU8.subarray(pointer + begin, pointer + end), begin);
+    context.putImageData(shown, 0, 0, 0, first, width, last - first + 1);
   }
 
   function screenPng() {

@@ -1,9 +1,12 @@
 // The dictionary data builder: writes hmean.dat (radical, strokes and meanings of the 4888
 // Hanja) and hanja.tbl (its search index) from the Unihan database, UnicodeData.txt and the
-// Korean Hanja word list, plus the override tables kept beside this file.
+// Korean Hanja word list, plus the override and decision tables kept beside this file.
 //
 // usage: hj_dict_builder --unicode-dir DIR --hanja-list FILE --radical-overrides FILE
-//                        --meaning-overrides FILE --out-dir DIR
+//                        --stroke-decisions FILE --meaning-overrides FILE
+//                        --meaning-corrections FILE --out-dir DIR [--list-meanings FILE]
+// --list-meanings writes every meaning field as a UTF-8 line "index TAB Hanja TAB reading TAB
+// field number TAB text", for proofreading.
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -13,18 +16,22 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
 #include "data/dict/meaning_text.h"
 #include "data/dict/radical_choice.h"
+#include "data/dict/stroke_check.h"
 #include "data/dict/unihan_source.h"
-#include "screen/johab/johab_unicode.h"
+#include "data/radical_forms.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 
 struct Options {
-    std::string unicode_dir, hanja_list, radical_overrides, meaning_overrides, out_dir;
+    std::string unicode_dir, hanja_list, radical_overrides, stroke_decisions, meaning_overrides, meaning_corrections,
+        out_dir, list_meanings;
 };
 
 bool parse_options(int argc, char** argv, Options& o) {
@@ -33,12 +40,16 @@ bool parse_options(int argc, char** argv, Options& o) {
         if (name == "--unicode-dir") o.unicode_dir = value;
         else if (name == "--hanja-list") o.hanja_list = value;
         else if (name == "--radical-overrides") o.radical_overrides = value;
+        else if (name == "--stroke-decisions") o.stroke_decisions = value;
         else if (name == "--meaning-overrides") o.meaning_overrides = value;
+        else if (name == "--meaning-corrections") o.meaning_corrections = value;
         else if (name == "--out-dir") o.out_dir = value;
+        else if (name == "--list-meanings") o.list_meanings = value;
         else return false;
     }
     return argc % 2 == 1 && !o.unicode_dir.empty() && !o.hanja_list.empty() && !o.radical_overrides.empty() &&
-           !o.meaning_overrides.empty() && !o.out_dir.empty();
+           !o.stroke_decisions.empty() && !o.meaning_overrides.empty() &&
+           !o.meaning_corrections.empty() && !o.out_dir.empty();
 }
 
 bool read_file(const std::string& path, std::string& out) {
@@ -92,15 +103,22 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse_options(argc, argv, opt))
         return fail("usage: hj_dict_builder --unicode-dir DIR --hanja-list FILE --radical-overrides FILE "
-                    "--meaning-overrides FILE --out-dir DIR");
+                    "--stroke-decisions FILE --meaning-overrides FILE --meaning-corrections FILE --out-dir DIR "
+                    "[--list-meanings FILE]");
 
     std::string error, text;
     std::map<char32_t, RadicalOverride> radical_overrides;
     if (!read_file(opt.radical_overrides, text)) return fail("cannot read " + opt.radical_overrides);
     if (!parse_radical_overrides(text, radical_overrides, error)) return fail(error);
+    std::map<char32_t, int> stroke_decisions;
+    if (!read_file(opt.stroke_decisions, text)) return fail("cannot read " + opt.stroke_decisions);
+    if (!parse_stroke_decisions(text, stroke_decisions, error)) return fail(error);
     std::map<std::pair<char32_t, std::string>, std::string> meaning_overrides;
     if (!read_file(opt.meaning_overrides, text)) return fail("cannot read " + opt.meaning_overrides);
     if (!parse_meaning_overrides(text, meaning_overrides, error)) return fail(error);
+    std::map<std::pair<char32_t, std::string>, MeaningCorrections> meaning_corrections;
+    if (!read_file(opt.meaning_corrections, text)) return fail("cannot read " + opt.meaning_corrections);
+    if (!parse_meaning_corrections(text, meaning_corrections, error)) return fail(error);
 
     std::map<char32_t, char32_t> compat;
     if (!load_compatibility_map(opt.unicode_dir + "/UnicodeData.txt", compat, error)) return fail(error);
@@ -109,22 +127,31 @@ int main(int argc, char** argv) {
     // duplicate codes of the character set are compatibility ideographs).
     std::vector<char32_t> coded(dict::HANJA_COUNT), unified(dict::HANJA_COUNT);
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-        coded[i] = johab::to_unicode(dict::hanja_code(i));
+        coded[i] = johab::to_unicode(johab::hanja_code(i));
         if (coded[i] == 0) return fail("no Unicode for Hanja index " + std::to_string(i));
         const auto it = compat.find(coded[i]);
         unified[i] = it == compat.end() ? coded[i] : it->second;
     }
 
+    // The Hanja and the ideographs that stand for the radical forms (their Unihan totals give
+    // the form adjustment of the stroke check).
+    std::vector<char32_t> wanted = unified;
+    for (const radicals::RadicalForm& form : radicals::radical_forms()) wanted.push_back(form_ideograph(form.glyph));
+    wanted.push_back(U'礻');
     std::map<char32_t, UnihanFields> unihan;
-    if (!load_unihan(opt.unicode_dir, unified, unihan, error)) return fail(error);
+    if (!load_unihan(opt.unicode_dir, wanted, unihan, error)) return fail(error);
     std::map<char32_t, std::vector<HanjaLine>> lines;
     if (!load_hanja_lines(opt.hanja_list, lines, error)) return fail(error);
 
     std::vector<dict::MeaningRecord> records(dict::HANJA_COUNT);
     std::array<int, static_cast<size_t>(RadicalRule::COUNT)> rule_counts{};
     int alternate_lines = 0, no_meaning = 0, basic = 0, meaning_overrides_used = 0, no_radical = 0;
-    std::set<std::pair<char32_t, std::string>> used_meaning_overrides;
-    std::set<char32_t> used_radical_overrides;
+    std::set<std::pair<char32_t, std::string>> used_meaning_overrides, used_corrections;
+    int corrections_used = 0, corrected_fields = 0;
+    std::string listing;
+    std::set<char32_t> used_radical_overrides, used_stroke_decisions;
+    std::array<int, static_cast<size_t>(StrokeWay::COUNT)> stroke_counts{};
+    std::vector<std::string> undecided;
 
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
         const UnihanFields& fields = unihan[unified[i]];
@@ -147,6 +174,34 @@ int main(int argc, char** argv) {
         }
         ++rule_counts[static_cast<size_t>(choice.rule)];
 
+        // The total two ways: the radical's strokes plus the residual, and Unihan's total with
+        // the form adjustment. Where they differ the decision table gives the total, and the
+        // residual follows from it.
+        const int entry_strokes = dict::radical_stroke_count(choice.entry);
+        const int by_radical = entry_strokes + choice.residual;
+        const char32_t form = form_ideograph(choice.rule == RadicalRule::FOLDED ? U'礻'
+                                                                              : radicals::radical_form(choice.entry).glyph);
+        const int by_total = adjusted_total(fields.traditional_total, entry_strokes, unihan[form].traditional_total);
+        int decision = 0;
+        for (char32_t c : {coded[i], unified[i]}) {
+            const auto it = stroke_decisions.find(c);
+            if (it == stroke_decisions.end()) continue;
+            decision = it->second;
+            used_stroke_decisions.insert(c);
+            break;
+        }
+        if (decision != 0 && (by_total == 0 || by_total == by_radical))
+            return fail("stroke decision for " + utf8_of(coded[i]) + " settles no disagreement (both ways give " +
+                        std::to_string(by_radical) + ")");
+        if (decision == 0 && by_total != 0 && by_total != by_radical)
+            undecided.push_back(utf8_of(unified[i]) + " " + std::to_string(by_radical) + "/" + std::to_string(by_total));
+        if (decision != 0) {
+            if (decision < entry_strokes)
+                return fail("stroke decision for " + utf8_of(coded[i]) + " is below its radical's strokes");
+            choice.residual = decision - entry_strokes;
+        }
+        ++stroke_counts[static_cast<size_t>(settle_strokes(by_radical, by_total, decision))];
+
         // The word-list line of the same reading; failing that, one whose reading differs
         // by the initial-sound alternation.
         const HanjaLine* line = nullptr;
@@ -167,15 +222,34 @@ int main(int argc, char** argv) {
         std::vector<std::string> meanings;
         if (line) meanings = split_meanings(line->meanings, reading_char);
         if (hangul_tags(fields.hangul, reading).find('E') != std::string::npos) ++basic;
+        // The source meanings as they come, for counting the fields the corrections change.
+        std::vector<std::string> uncorrected = meanings;
+        for (char32_t c : {coded[i], unified[i]}) {
+            const auto it = meaning_corrections.find({c, reading});
+            if (it == meaning_corrections.end()) continue;
+            std::string missing;
+            if (!apply_corrections(meanings, it->second, missing))
+                return fail("meaning correction " + utf8_of(c) + " " + reading + " " + missing +
+                            ": no such meaning in the word list");
+            used_corrections.insert(it->first);
+            corrections_used += static_cast<int>(it->second.size());
+            break;
+        }
         for (char32_t c : {coded[i], unified[i]}) {
             const auto it = meaning_overrides.find({c, reading});
             if (it == meaning_overrides.end()) continue;
             put_first(meanings, it->second);
+            put_first(uncorrected, it->second);
             used_meaning_overrides.insert(it->first);
             ++meaning_overrides_used;
             break;
         }
         const auto [m1, m2] = pack_meanings(meanings, dict::MEANING_TEXT_MAX);
+        const auto [u1, u2] = pack_meanings(uncorrected, dict::MEANING_TEXT_MAX);
+        corrected_fields += (m1 != u1) + (m2 != u2);
+        for (const std::string* m : {&m1, &m2})
+            listing += std::to_string(i) + "\t" + utf8_of(coded[i]) + "\t" + reading + "\t" + (m == &m1 ? "1" : "2") +
+                       "\t" + *m + "\n";
         if (m1.empty()) {
             ++no_meaning;
             std::fprintf(stderr, "hj_dict_builder: no meaning for %s%s (index %d)\n", utf8_of(coded[i]).c_str(),
@@ -195,9 +269,23 @@ int main(int argc, char** argv) {
     for (const auto& [key, meaning] : meaning_overrides)
         if (!used_meaning_overrides.count(key))
             return fail("meaning override " + utf8_of(key.first) + " " + key.second + " names no Hanja of that reading");
+    for (const auto& [key, list] : meaning_corrections)
+        if (!used_corrections.count(key))
+            return fail("meaning correction " + utf8_of(key.first) + " " + key.second + " names no Hanja of that reading");
     for (const auto& [c, o] : radical_overrides)
         if (!used_radical_overrides.count(c)) return fail("radical override " + utf8_of(c) + " names no Hanja");
+    for (const auto& [c, total] : stroke_decisions)
+        if (!used_stroke_decisions.count(c)) return fail("stroke decision " + utf8_of(c) + " names no Hanja");
+    if (!undecided.empty()) {
+        std::string list;
+        for (const std::string& u : undecided) list += "\n  " + u;
+        return fail(std::to_string(undecided.size()) +
+                    " total stroke counts disagree (radical count/Unihan total) and have no decision in " +
+                    opt.stroke_decisions + ":" + list);
+    }
 
+    if (!opt.list_meanings.empty() && !write_file(opt.list_meanings, listing.data(), listing.size()))
+        return fail("cannot write " + opt.list_meanings);
     const std::string meaning_path = opt.out_dir + "/hmean.dat";
     if (!write_file(meaning_path, records.data(), records.size() * sizeof(dict::MeaningRecord)))
         return fail("cannot write " + meaning_path);
@@ -212,5 +300,11 @@ int main(int argc, char** argv) {
         std::printf(" %s %d,", radical_rule_name(static_cast<RadicalRule>(r)), rule_counts[r]);
     std::printf(" basic-education %d, meaning overrides %d, alternate-reading lines %d\n", basic,
                 meaning_overrides_used, alternate_lines);
+    std::printf("hj_dict_builder: meaning corrections %d, meaning fields they change %d\n", corrections_used,
+                corrected_fields);
+    std::printf("hj_dict_builder: total strokes:");
+    for (size_t w = 0; w < stroke_counts.size(); ++w)
+        std::printf("%s %s %d", w == 0 ? "" : ",", stroke_way_name(static_cast<StrokeWay>(w)), stroke_counts[w]);
+    std::printf("\n");
     return no_meaning == 0 && no_radical == 0 ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace dictdata {
 namespace {
@@ -179,6 +179,57 @@ bool parse_meaning_overrides(const std::string& text, std::map<std::pair<char32_
             return false;
         }
         out[{c, reading}] = meaning;
+    }
+    return true;
+}
+
+bool parse_meaning_corrections(const std::string& text,
+                               std::map<std::pair<char32_t, std::string>, MeaningCorrections>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string hanja, reading, rest;
+        fields >> hanja >> reading;
+        std::getline(fields, rest);
+        const size_t arrow = rest.find('>');
+        const std::string old_meaning = arrow == std::string::npos ? std::string() : trim(rest.substr(0, arrow));
+        const std::string new_meaning = arrow == std::string::npos ? std::string() : trim(rest.substr(arrow + 1));
+        size_t pos = 0;
+        const char32_t c = johab::next_utf8(hanja, pos);
+        size_t rpos = 0;
+        const char32_t r = johab::next_utf8(reading, rpos);
+        if (pos != hanja.size() || !is_ideograph(c) || rpos != reading.size() || r < kHangulFirst ||
+            r > kHangulLast || old_meaning.empty() || old_meaning == new_meaning ||
+            new_meaning.find_first_of(",/.") != std::string::npos) {
+            error = "meaning correction line " + std::to_string(number) + " is not \"Hanja reading old > new\"";
+            return false;
+        }
+        out[{c, reading}].emplace_back(old_meaning, new_meaning);
+    }
+    return true;
+}
+
+bool apply_corrections(std::vector<std::string>& meanings, const MeaningCorrections& corrections,
+                       std::string& missing) {
+    for (const auto& [old_meaning, new_meaning] : corrections) {
+        size_t at = meanings.size();
+        bool replacement_present = false;
+        for (size_t k = 0; k < meanings.size(); ++k) {
+            if (meanings[k] == old_meaning) at = k;
+            replacement_present |= !new_meaning.empty() && meanings[k] == new_meaning;
+        }
+        if (at == meanings.size()) {
+            missing = old_meaning;
+            return false;
+        }
+        if (new_meaning.empty() || replacement_present)
+            meanings.erase(meanings.begin() + static_cast<std::ptrdiff_t>(at));
+        else
+            meanings[at] = new_meaning;
     }
     return true;
 }

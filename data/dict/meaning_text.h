@@ -32,4 +32,19 @@ std::pair<std::string, std::string> pack_meanings(const std::vector<std::string>
 bool parse_meaning_overrides(const std::string& text, std::map<std::pair<char32_t, std::string>, std::string>& out,
                              std::string& error);
 
+// Proofreading corrections of one Hanja at one reading: each source meaning to replace, and
+// its replacement ("" drops the meaning).
+using MeaningCorrections = std::vector<std::pair<std::string, std::string>>;
+
+// Correction lines "字 reading old meaning > new meaning" ('>' and nothing after it drops the
+// meaning); key is the Hanja and its reading (UTF-8).
+bool parse_meaning_corrections(const std::string& text,
+                               std::map<std::pair<char32_t, std::string>, MeaningCorrections>& out, std::string& error);
+
+// Applies the corrections in order; a replacement equal to a meaning already there drops the
+// old one instead. False, with the meaning named in `missing`, when a corrected meaning is not
+// among the meanings (the source changed and the line needs review).
+bool apply_corrections(std::vector<std::string>& meanings, const MeaningCorrections& corrections,
+                       std::string& missing);
+
 }  // namespace dictdata

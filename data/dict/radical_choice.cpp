@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "data/radical_forms.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace dictdata {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace dictdata {
 namespace {
@@ -157,14 +157,17 @@ bool load_unihan(const std::string& unicode_dir, const std::vector<char32_t>& wa
             }))
         return false;
 
-    bool need_unicode_rs = false;
-    for (const auto& [c, f] : fields) need_unicode_rs |= f.kangxi_radical == 0;
-    if (need_unicode_rs &&
-        !scan_unihan(unicode_dir + "/Unihan_IRGSources.txt.bz2", wanted, error,
+    // kTotalStrokes gives one value, or the simplified count first and the traditional one second.
+    if (!scan_unihan(unicode_dir + "/Unihan_IRGSources.txt.bz2", wanted, error,
             [&](char32_t c, std::string_view field, std::string_view value) {
                 UnihanFields& f = fields[c];
-                if (field == "kRSUnicode") parse_rs(first_word(value), f.unicode_radical, f.unicode_residual);
-                else if (field == "kTotalStrokes") f.total_strokes = to_int(first_word(value));
+                if (field == "kRSUnicode") {
+                    parse_rs(first_word(value), f.unicode_radical, f.unicode_residual);
+                } else if (field == "kTotalStrokes") {
+                    f.total_strokes = to_int(first_word(value));
+                    const auto values = split(value, ' ');
+                    f.traditional_total = values.empty() ? 0 : to_int(values.back());
+                }
             }))
         return false;
     return true;

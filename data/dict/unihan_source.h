@@ -22,6 +22,7 @@ struct UnihanFields {
     int unicode_radical = 0;  // first kRSUnicode value, 0 when absent
     int unicode_residual = 0;
     int total_strokes = 0;    // first kTotalStrokes value
+    int traditional_total = 0;  // last kTotalStrokes value: the count for traditional glyphs
     std::vector<AdobeRS> adobe;
     std::string cangjie;
     std::string four_corner;  // first kFourCornerCode value
@@ -32,8 +33,7 @@ struct UnihanFields {
 bool read_bz2_file(const std::string& path, std::string& out, std::string& error);
 
 // Fills fields[c] for every c in `wanted` (missing characters get empty fields) from the
-// Unihan files in unicode_dir. kRSUnicode and kTotalStrokes are read only when some wanted
-// character lacks kRSKangXi.
+// Unihan files in unicode_dir.
 bool load_unihan(const std::string& unicode_dir, const std::vector<char32_t>& wanted,
                  std::map<char32_t, UnihanFields>& fields, std::string& error);
 

@@ -21,8 +21,8 @@
 #include "data/fonts/sheet.h"
 #include "data/fonts/sources.h"
 #include "data/radical_forms.h"
-#include "screen/johab/hangul_compose.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/hangul_compose.h"
+#include "johab/johab_unicode.h"
 
 namespace fonts {
 namespace {

@@ -8,8 +8,8 @@
 #include <bit>
 #include <sstream>
 
-#include "screen/johab/hangul_compose.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/hangul_compose.h"
+#include "johab/johab_unicode.h"
 
 namespace fonts {
 namespace {

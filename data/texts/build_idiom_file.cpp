@@ -1,7 +1,9 @@
 // Data builder of hjidiom.dat: turns the team's idiom text (UTF-8, one "reading,idiom,meaning"
 // per line) into the idiom dictionary file. Every idiom is checked against libhangul's word
 // list, each Hanja is given the KS X 1001 code point of its reading within the idiom, and the
-// Johab lines are then read, split and cut exactly as the idiom text converter does.
+// Johab lines are then read and split as the idiom text converter does. A meaning longer than
+// one 40-byte line breaks at the last space that fits the first line (the converter cuts at
+// the byte limit instead).
 //
 // Usage: hj_idiom_builder <hanja.txt> <UnicodeData.txt> <idioms.txt> <hjidiom.dat>
 // Exits 1 with one message per faulty line (file:line: text) and writes nothing then.
@@ -11,15 +13,17 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "idiom/idiom_file_format.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 #include "tools/convert/idiom_text.h"
 
 namespace {
@@ -28,7 +32,7 @@ constexpr int MIN_SYLLABLES = 2;
 constexpr int MAX_SYLLABLES = 10;  // 20 bytes of reading
 constexpr int MAX_MEANING_SYLLABLES = 40;
 // Keep room for the user's own idioms below the registration limit.
-constexpr int MAX_IDIOMS = 800;
+constexpr int MAX_IDIOMS = 850;
 
 bool read_file(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -108,6 +112,20 @@ bool reading_matches(char32_t listed, char32_t said) {
     return false;
 }
 
+// The two meaning lines (Johab): the whole meaning when it fits one line, else the text before
+// the last space that leaves at most IDIOM_MEANING_MAX bytes in the first line and the text
+// after it. Nothing when no such space leaves a second line that fits.
+std::optional<std::pair<std::string, std::string>> meaning_lines(const std::string& johab_text) {
+    constexpr size_t max = idiom::IDIOM_MEANING_MAX;
+    if (johab_text.size() <= max) return std::pair{johab_text, std::string()};
+    size_t space = std::string::npos;
+    // Johab bytes below 0x80 are whole characters, so a space byte is always a space.
+    for (size_t k = 0; k <= max && k < johab_text.size(); k += static_cast<unsigned char>(johab_text[k]) < 0x80 ? 1 : 2)
+        if (johab_text[k] == ' ') space = k;
+    if (space == std::string::npos || space == 0 || johab_text.size() - space - 1 > max) return std::nullopt;
+    return std::pair{johab_text.substr(0, space), johab_text.substr(space + 1)};
+}
+
 struct Builder {
     Canonical canonical;
     // Unified ideograph -> the Hanja indices whose code stands for it, in index order.
@@ -119,7 +137,7 @@ struct Builder {
 
     void index_hanja() {
         for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-            const char32_t ch = johab::to_unicode(dict::hanja_code(i));
+            const char32_t ch = johab::to_unicode(johab::hanja_code(i));
             if (ch != 0) code_points[canonical_of(canonical, ch)].push_back(i);
         }
     }
@@ -210,15 +228,16 @@ int main(int argc, char** argv) {
             b.error(line_no, "the meaning must not be empty or start or end with a space");
         else if (johab::to_utf8(meaning_johab) != fields->meaning)
             b.error(line_no, "the meaning has a character Johab cannot hold");
-        else if (meaning_syllables > MAX_MEANING_SYLLABLES || convert::meaning_bytes_kept(meaning_johab) != meaning_johab.size())
-            b.error(line_no, "the meaning is too long for its two lines (" + std::to_string(meaning_johab.size()) + " bytes, " +
-                                 std::to_string(meaning_syllables) + " syllables)");
+        else if (meaning_syllables > MAX_MEANING_SYLLABLES || !meaning_lines(meaning_johab))
+            b.error(line_no, "the meaning does not break at a space into two lines of 40 bytes (" +
+                                 std::to_string(meaning_johab.size()) + " bytes, " + std::to_string(meaning_syllables) +
+                                 " syllables)");
         if (b.errors.size() != errors_before) continue;
 
         std::string hanja_johab;
         for (size_t k = 0; k < idiom.hanja.size(); ++k) {
             const int index = b.choose_code_point(line_no, idiom.hanja[k], idiom.reading[k]);
-            if (index >= 0) hanja_johab += dict::hanja_code_of(index);
+            if (index >= 0) hanja_johab += dict::hanja_code_of(index).data();
         }
         if (b.errors.size() != errors_before) continue;
         idiom.johab_line = johab::from_utf8(fields->reading) + "," + hanja_johab + "," + meaning_johab;
@@ -271,7 +290,12 @@ int main(int argc, char** argv) {
     while (const auto line = convert::next_text_line(johab_text, pos)) {
         const auto fields = convert::split_idiom_line(*line);
         if (!fields) continue;
-        const idiom::IdiomRecord record = convert::make_idiom_record(*fields);
+        idiom::IdiomRecord record = convert::make_idiom_record(*fields);
+        const auto split_meaning = meaning_lines(std::string(fields->meaning));
+        std::fill(std::begin(record.meaning1), std::end(record.meaning1), '\0');
+        std::fill(std::begin(record.meaning2), std::end(record.meaning2), '\0');
+        split_meaning->first.copy(record.meaning1, idiom::IDIOM_MEANING_MAX);
+        split_meaning->second.copy(record.meaning2, idiom::IDIOM_MEANING_MAX);
         out.append(reinterpret_cast<const char*>(&record), sizeof record);
         ++count;
     }

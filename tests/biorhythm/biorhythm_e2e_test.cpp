@@ -12,16 +12,11 @@ namespace {
 using platform::Adapter;
 
 e2e::RunResult run_bio(const std::string& script, Adapter a, const std::string& name, const std::string& date) {
-    e2e::RunResult r;
-    r.dir = e2e::fresh_dir(name);
-    const std::string command = "cd '" + r.dir.string() + "' && '" + HJ_PROGRAM_DIR +
-                                "/hanjadic' --headless --ems=off --date=" + date + " --video=" + e2e::video_option(a) +
-                                " --keys='" + e2e::script_path(script).string() + "' --trace=trace.txt >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = e2e::read_file(r.dir / "err.txt");
-    r.trace = e2e::read_trace(r.dir / "trace.txt");
-    return r;
+    e2e::Run run;
+    run.dir = e2e::fresh_dir(name);
+    run.video = e2e::video_option(a);
+    run.options = "--ems=off --date=" + date;
+    return e2e::run_headless(run, e2e::script_path(script));
 }
 
 constexpr uint32_t LIGHT_CYAN = 0x55FFFF;

@@ -9,7 +9,7 @@
 #include "biorhythm/calendar.h"
 #include "biorhythm/chart.h"
 #include "biorhythm/cycles.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST(PhaseName, EighthsShiftedBySixteenth) {
     EXPECT_STREQ(PHASE_NAMES[6], "저조기");
 }
 
-class BiorhythmDrawing : public screen_test::BothAdapters {};
+class BiorhythmDrawing : public screen_test::TextBothAdapters {};
 
 TEST_P(BiorhythmDrawing, DashPatternsAndGeometry) {
     // Amplitude 0 draws the pattern along the centre line.
@@ -134,7 +134,7 @@ TEST_P(BiorhythmDrawing, DashPatternsAndGeometry) {
 }
 
 TEST(BiorhythmChart, EachCurveCrossesTheCentreUpwardWhereItsCycleStarts) {
-    screen_test::start_screen(platform::Adapter::vga);
+    screen_test::start_text_screen(platform::Adapter::vga);
     screen::set_colors(15, 1);
     const ChartGeometry g = chart_geometry();
     const int centre = g.height / 2 + 50;

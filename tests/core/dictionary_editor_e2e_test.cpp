@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -36,17 +36,11 @@ fs::path make_copy(const std::string& name) {
 
 // Runs the copy on a script from the directory above it, where its shots and the trace land.
 RunResult run_copy(const fs::path& dir, const std::string& script, Adapter adapter) {
-    RunResult r;
-    r.dir = dir;
-    const std::string command = "cd '" + r.dir.string() + "' && ./prog/hanjadic --headless --ems=off --video=" +
-                                e2e::video_option(adapter) + " --keys='" +
-                                (fs::path(HJ_SOURCE_DIR) / "tests/e2e/editor" / script).string() +
-                                "' --trace=trace.txt >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = e2e::read_file(r.dir / "err.txt");
-    r.trace = e2e::read_trace(r.dir / "trace.txt");
-    return r;
+    e2e::Run run;
+    run.program = dir / "prog" / "hanjadic";
+    run.dir = dir;
+    run.video = e2e::video_option(adapter);
+    return e2e::run_headless(run, e2e::script_path("editor/" + script));
 }
 
 RunResult run_in_copy(const std::string& script, Adapter adapter, const std::string& name) {
@@ -168,18 +162,16 @@ TEST(EditorFilesE2E, RebuiltIndexIsByteIdenticalToTheShippedOne) {
     EXPECT_NE(after.st_ino, before.st_ino);
 }
 
-// Alt-L where hanja.tbl cannot be replaced (a directory where its temporary file goes; as root
-// a read-only directory would not stop the write): message 3 over the full progress bar, the
-// old file kept, the screen given back.
+// Alt-L where hanja.tbl cannot be replaced: message 3 over the full progress bar, the old file
+// kept, the screen given back.
 TEST(EditorFilesE2E, IndexThatCannotBeWrittenShowsMessage3AndKeepsTheOldFile) {
     const fs::path dir = make_copy("build_fails");
-    fs::create_directory(dir / "prog/hanja.tbl.new");
+    e2e::make_unreplaceable(dir / "prog/hanja.tbl", e2e::read_file(dir / "prog/hanja.tbl"));
     const RunResult r = run_copy(dir, "build_fails.keys", Adapter::vga);
     ASSERT_EQ(r.status, 0) << r.err;
     const int message = r.find(" 출력 화일을 열 수 없습니다. ");
     EXPECT_GT(message, r.find("한자 인덱스"));
     EXPECT_EQ(e2e::read_file(dir / "prog/hanja.tbl"), e2e::read_file(fs::path(HJ_PROGRAM_DIR) / "hanja.tbl"));
-    EXPECT_TRUE(fs::is_directory(dir / "prog/hanja.tbl.new"));
     const Image shot = e2e::read_png(r.shot("message.png"));
     ASSERT_EQ(shot.width, 640);
     constexpr uint32_t YELLOW = 0xFFFF55;

@@ -18,7 +18,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 
 namespace {
 
@@ -106,10 +106,10 @@ protected:
         write_numbered_meanings(dir / "hmean.dat");
         ASSERT_TRUE(core::open_meaning_file(core::make_data_path("hmean.dat")));
         core::fill_record_cache();
-        core::editor_state().reset();
+        core::set_editor_position(0, 0);
         platform::keyboard_reset();
         trace_file = (dir / "trace.txt").string();
-        screen_test::start_screen(GetParam(), trace_file);
+        screen_test::start_text_screen(GetParam(), trace_file);
         rows = core::editor_rows_per_page();
     }
     void TearDown() override {
@@ -203,7 +203,7 @@ TEST_P(DictionaryEditor, KeysInABurstStopThePageDrawingAndOtherKeysAreLost) {
 
     // An Esc that arrives while a page is drawn is dropped; the page goes on, then the
     // next page down stops it.
-    core::editor_state().reset();
+    core::set_editor_position(0, 0);
     lines = run("burst PgDn Esc PgDn\nkey Esc\nkey n\n");
     EXPECT_EQ(drawn(lines, rows), 1);
     EXPECT_EQ(drawn(lines, rows + 1), 0);
@@ -226,7 +226,7 @@ TEST_P(DictionaryEditor, ReopensWhereItWasLeft) {
 TEST_P(DictionaryEditor, ReopensOnAShortLastPageReachedWithPageDown) {
     // PgDn may leave fewer than a page of rows below top; that page is kept too.
     const int top = 4888 - 8;
-    core::editor_state().top = core::editor_state().cursor = top - rows;
+    core::set_editor_position(top - rows, top - rows);
     run("key PgDn\nkey Esc\nkey n\n");
     ASSERT_EQ(core::editor_state().top, top);
     const auto lines = run("key Esc\nkey n\n");

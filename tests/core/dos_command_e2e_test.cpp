@@ -101,12 +101,14 @@ TEST(DosCommand, EscInTheBoxStaysInGraphicsAndHangulCannotBeTyped) {
     EXPECT_EQ(e2e::read_png(run.result.shot("back.png")).height, 480);
 }
 
-// A window without a terminal (SDL's dummy video driver, standard input not a terminal): the
-// interpreter runs on a pseudo-terminal and its output lands on the cleared text screen, above
-// the line that asks for a key.
+// A window without a terminal (a window on a virtual X display of its own, standard input not
+// a terminal): the interpreter runs on a pseudo-terminal and its output lands on the cleared
+// text screen, above the line that asks for a key.
 TEST(DosCommand, InAWindowWithoutATerminalTheOutputIsOnTheTextScreen) {
+    if (std::system("command -v xvfb-run >/dev/null && command -v xauth >/dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run or xauth is not installed";
     const DosRun run = run_dos("dos/dos_pseudo_terminal.keys", Adapter::vga, "dos_pseudo_terminal",
-                               "-u COMSPEC SHELL=/bin/sh SDL_VIDEODRIVER=dummy TERM=xterm", "");
+                               "-u COMSPEC -u WAYLAND_DISPLAY SHELL=/bin/sh TERM=xterm xvfb-run -a", "");
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_NE(run.out.find("on-a-terminal dumb 80\r\n" + std::string(PRESS)), std::string::npos) << run.out;
     const e2e::Image text = e2e::read_png(run.result.shot("text.png"));

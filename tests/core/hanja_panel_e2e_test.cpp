@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/dict/meaning_record.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/meaning_record.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -37,18 +37,12 @@ fs::path program_copy(const std::string& name, bool with_24_dot_font = true) {
 
 // Runs the copied program headless on a script of tests/e2e/panel/, in a fresh run directory.
 RunResult run_copy(const fs::path& program, const std::string& script, Adapter adapter, const std::string& run) {
-    RunResult r;
+    e2e::Run r;
+    r.program = program / "hanjadic";
     r.dir = program.parent_path() / run;
+    r.video = e2e::video_option(adapter);
     fs::remove_all(r.dir);
-    fs::create_directories(r.dir);
-    const std::string command = "cd '" + r.dir.string() + "' && '" + (program / "hanjadic").string() +
-                                "' --headless --ems=off --video=" + e2e::video_option(adapter) + " --keys='" +
-                                e2e::script_path("panel/" + script).string() + "' --trace=trace.txt >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = e2e::read_file(r.dir / "err.txt");
-    r.trace = e2e::read_trace(r.dir / "trace.txt");
-    return r;
+    return e2e::run_headless(r, e2e::script_path("panel/" + script));
 }
 
 // Ink of the panel: red on VGA, lit on Hercules.

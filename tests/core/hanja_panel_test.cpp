@@ -13,21 +13,24 @@
 #include <vector>
 
 #include "core/commands.h"
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/hanja_panel.h"
 #include "core/radical_picker.h"
 #include "core/resources.h"
 #include "core/store.h"
+#include "johab/hanja_code.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
+#include "textui/screen_areas.h"
 #include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/reset.h"
 #include "textui/selection_grid.h"
 
 namespace {
@@ -43,10 +46,10 @@ TEST(FieldCycle, UpGoesBackDownAndEnterGoForwardBothWrapping) {
         int field, result, next;
     };
     const std::vector<Row> rows = {
-        {FIELD_RADICAL, 0x4800, FIELD_MEANINGS}, {FIELD_MEANINGS, 0x5000, FIELD_RADICAL},
+        {FIELD_RADICAL, platform::KEY_UP, FIELD_MEANINGS}, {FIELD_MEANINGS, platform::KEY_DOWN, FIELD_RADICAL},
         {FIELD_STROKES, FIELD_ENTER, FIELD_TOTAL}, {FIELD_MEANINGS, FIELD_ENTER, FIELD_RADICAL},
-        {FIELD_TOTAL, 0x4800, FIELD_STROKES},     {FIELD_RADICAL, 0x4838, FIELD_MEANINGS},  // keypad 8
-        {FIELD_TOTAL, 0, FIELD_TOTAL},            {FIELD_STROKES, 0x011B, FIELD_STROKES},
+        {FIELD_TOTAL, platform::KEY_UP, FIELD_STROKES},     {FIELD_RADICAL, 0x4838, FIELD_MEANINGS},  // keypad 8
+        {FIELD_TOTAL, 0, FIELD_TOTAL},            {FIELD_STROKES, platform::KEY_ESC, FIELD_STROKES},
     };
     for (const Row& r : rows) EXPECT_EQ(next_field(r.field, r.result), r.next) << r.field << " " << std::hex << r.result;
 }
@@ -59,20 +62,16 @@ protected:
     std::string saved_dir;
 
     void SetUp() override {
-        screen_test::start_screen(GetParam(), trace_path);
-        platform::keyboard_reset();
-        textui::keyboard_state.reset();
-        textui::input_state.reset();
-        textui::line_editor.reset();
-        textui::grid_state.reset();
-        radical_picker_state.reset();
+        screen_test::start_text_screen(GetParam(), trace_path);
+        textui::reset_textui();
+        set_last_radical(0);
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const char* f : {"hmean.dat", "hbusu.fnt", "HANJA24.FNT", "hanja.fnt"})
             fs::copy_file(fs::path(HJ_PROGRAM_DIR) / f, dir / f);
         saved_dir = data_directory();
         set_data_directory(dir.string() + "/");
-        ASSERT_TRUE(load_radical_glyphs(make_data_path("hbusu.fnt")));
+        ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
         ASSERT_TRUE(open_meaning_file(make_data_path("hmean.dat")));
         fill_record_cache();
     }
@@ -120,7 +119,7 @@ protected:
 
 TEST_P(Panel, EmptyRecordShowsRadicalOneZeroStrokesAndEmptyMeanings) {
     const dict::MeaningRecord empty{};
-    show_hanja_panel(dict::hanja_code_of(0), empty);
+    show_hanja_panel(dict::hanja_code_of(0).data(), empty);
     EXPECT_TRUE(traced(6, 8, "부수:  (한일(1))"));
     EXPECT_TRUE(traced(6, 24, "획수:0   총획:0 "));
     EXPECT_TRUE(traced(1, 56, "가"));
@@ -144,9 +143,10 @@ TEST_P(Panel, RadicalAndStrokesOutsideTheTablesShowWithoutReadingPastThem) {
         dict::set_record_field(r, dict::RECORD_TOTAL_STROKES, -123);
         // Meaning fields without their NUL: the panel shows 19 bytes of each.
         std::memset(r.bytes + dict::RECORD_MEANING1, 'a', dict::MEANING1_FIELD + dict::MEANING2_FIELD);
-        show_hanja_panel(dict::hanja_code_of(4887), r);
+        show_hanja_panel(dict::hanja_code_of(4887).data(), r);
         EXPECT_TRUE(traced(6, 8, "부수:  (?)"));
-        EXPECT_TRUE(traced(6, 24, "획수:99  총획:-123"));
+        // Numbers are clipped to their two columns.
+        EXPECT_TRUE(traced(6, 24, "획수:99  총획:-1"));
         EXPECT_TRUE(traced(4, 56, std::string(19, 'a')));
         // No glyph for a number outside the font: the two columns stay the background.
         if (screen::is_vga()) {
@@ -154,6 +154,25 @@ TEST_P(Panel, RadicalAndStrokesOutsideTheTablesShowWithoutReadingPastThem) {
         }
         close_hanja_panel();
     }
+}
+
+// A damaged stroke count draws no further than its field: nothing of it is left on the screen
+// once the panel is closed.
+TEST_P(Panel, DamagedStrokeCountsStayInTheirFields) {
+    auto visible = [] {
+        std::vector<int> v;
+        for (int y = 0; y < screen::screen_info().screen_height; ++y)
+            for (int x = 0; x < screen::screen_info().screen_width; ++x) v.push_back(screen_test::pixel(x, y));
+        return v;
+    };
+    const std::vector<int> before = visible();
+    dict::MeaningRecord r{};
+    dict::set_record_field(r, dict::RECORD_STROKES, -20319);
+    dict::set_record_field(r, dict::RECORD_TOTAL_STROKES, 32767);
+    show_hanja_panel(dict::hanja_code_of(0).data(), r);
+    EXPECT_TRUE(traced(6, 24, "획수:-2  총획:32"));
+    close_hanja_panel();
+    EXPECT_TRUE(visible() == before);
 }
 
 // The radical glyph: its box in the background colour and the ink in the foreground, the same
@@ -188,7 +207,7 @@ TEST_P(Panel, RadicalGlyphIsTheSameBoxAtAnyX) {
 }
 
 TEST_P(Panel, TwentyFourDotGlyphOrTheEnlargedSixteenDotOne) {
-    const std::string code = dict::hanja_code_of(1);
+    const std::string code = dict::hanja_code_of(1).data();
     screen::set_colors(15, 0);
     screen_test::fill_video_memory(0);
     EXPECT_TRUE(draw_hanja24(100, 100, code.c_str()));
@@ -207,7 +226,7 @@ TEST_P(Panel, TwentyFourDotGlyphOrTheEnlargedSixteenDotOne) {
     fs::remove(dir / "HANJA24.FNT");
     ASSERT_EQ(screen::open_hanja_font(make_data_path("hanja.fnt"), 10), 1);
     // The 24-dot cache may still hold index 1: use another Hanja.
-    const std::string other = dict::hanja_code_of(2);
+    const std::string other = dict::hanja_code_of(2).data();
     screen_test::fill_video_memory(0);
     EXPECT_FALSE(draw_hanja24(100, 100, other.c_str()));
     EXPECT_GT(ink(124, 100, 131, 131) + ink(100, 124, 131, 131), 0);
@@ -223,7 +242,7 @@ TEST_P(Panel, EntryEditorRunsTheFieldCycleAndWritesTheRecord) {
     // 佳: radical 사람인변 (2 strokes), meaning 아름다울.
     dict::MeaningRecord& rec = *fetch_meaning_record(1);
     ASSERT_EQ(dict::record_radical(rec), 9);
-    const std::string code = dict::hanja_code_of(1);
+    const std::string code = dict::hanja_code_of(1).data();
     feed(
         // Up from the radical field to meaning line 0; Down, Down back to the radical field.
         "key Up\nkey End\nhangul 곱다\nkey Down\nkey Down\n"
@@ -240,7 +259,7 @@ TEST_P(Panel, EntryEditorRunsTheFieldCycleAndWritesTheRecord) {
     EXPECT_EQ(johab::to_utf8(std::string(dict::record_meaning1_text(rec))), "아름다울곱다");
     EXPECT_TRUE(traced(20, 24, "16"));
     EXPECT_TRUE(traced(13, 8, "(마음심(4))"));
-    EXPECT_EQ(radical_picker_state.last_radical, 68);
+    EXPECT_EQ(radical_picker_state().last_radical, 68);
     // Written through: the file holds the same bytes.
     const dict::MeaningRecord on_disk = file_record(dir / "hmean.dat", 1);
     EXPECT_EQ(std::memcmp(on_disk.bytes, rec.bytes, sizeof rec.bytes), 0);
@@ -249,7 +268,7 @@ TEST_P(Panel, EntryEditorRunsTheFieldCycleAndWritesTheRecord) {
 
 TEST_P(Panel, MeaningLinesEnterMovesDownAndEscKeepsTheChange) {
     dict::MeaningRecord& rec = *fetch_meaning_record(2);
-    const std::string code = dict::hanja_code_of(2);
+    const std::string code = dict::hanja_code_of(2).data();
     const std::string before = std::string(dict::record_meaning2_text(rec));
     // Enter on line 0 goes to line 1, Enter on line 1 to the radical field, Up to line 0.
     feed("key Up\nkey End\nhangul 값\nkey Enter\nkey End\ntype !\nkey Enter\nkey Up\nkey Esc\n");
@@ -262,7 +281,7 @@ TEST_P(Panel, MeaningLinesEnterMovesDownAndEscKeepsTheChange) {
 }
 
 TEST_P(Panel, AnEditSurvivesTheProcessBeingKilledAndShowsAfterReopening) {
-    const std::string code = dict::hanja_code_of(3);
+    const std::string code = dict::hanja_code_of(3).data();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -280,7 +299,7 @@ TEST_P(Panel, AnEditSurvivesTheProcessBeingKilledAndShowsAfterReopening) {
 
     // Opened again as at the next start, the panel shows the edited meaning.
     store_reset();
-    ASSERT_TRUE(load_radical_glyphs(make_data_path("hbusu.fnt")));
+    ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
     ASSERT_TRUE(open_meaning_file(make_data_path("hmean.dat")));
     fill_record_cache();
     show_hanja_panel(code.c_str(), *fetch_meaning_record(3));
@@ -289,14 +308,14 @@ TEST_P(Panel, AnEditSurvivesTheProcessBeingKilledAndShowsAfterReopening) {
 }
 
 TEST_P(Panel, QuickViewShowsTheHanjaUnderTheGridCursorOnly) {
-    ASSERT_EQ(textui::register_hot_key(0x3D00, quick_view), 1);
+    ASSERT_EQ(textui::register_hot_key(platform::KEY_F3, quick_view), 1);
     // F3 with no grid open does nothing.
     quick_view();
     EXPECT_EQ(textui::area_stack_info().depth, 0);
     // A list like the conversion list: the syllable first, then Hanja of its reading.
     const std::vector<uint16_t> list = {static_cast<uint16_t>(static_cast<uint8_t>(j("가")[0]) << 8 |
                                                               static_cast<uint8_t>(j("가")[1])),
-                                        dict::hanja_code(0), dict::hanja_code(1)};
+                                        johab::hanja_code(0), johab::hanja_code(1)};
     // F3 on the syllable shows nothing; on 佳 its panel until Enter; Esc leaves the grid.
     feed("key F3\nkey Right\nkey Right\nkey F3\nkey Enter\nkey F3\nkey Esc\nkey Esc\n");
     EXPECT_EQ(textui::choose_from_grid(list.data(), static_cast<int>(list.size()), "grid"), textui::GRID_CANCELLED);
@@ -310,13 +329,13 @@ TEST_P(Panel, QuickViewShowsTheHanjaUnderTheGridCursorOnly) {
 }
 
 TEST_P(Panel, F3OverTheConversionGridInsideAFieldLeavesTheEntryItsOwn) {
-    ASSERT_EQ(textui::register_hot_key(0x3D00, quick_view), 1);
+    ASSERT_EQ(textui::register_hot_key(platform::KEY_F3, quick_view), 1);
     textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
     // Record 0 sits in the slot the next cache miss fills.
     const dict::MeaningRecord before = file_record(dir / "hmean.dat", 0);
     const std::string meaning = std::string(dict::record_meaning1_text(before));
     ASSERT_FALSE(meaning.empty());
-    const std::string code = dict::hanja_code_of(0);
+    const std::string code = dict::hanja_code_of(0).data();
     // F9 on the meaning's first syllable, Right to its first Hanja (far outside the cache), F3
     // on it and Enter; Esc leaves the grid, "!" is added and Esc ends editing.
     feed("key Up\nkey Home\nkey F9\nkey Right\nkey F3\nkey Enter\nkey Esc\nkey End\ntype !\nkey Esc\n");

@@ -18,8 +18,9 @@
 #include "platform/keycodes.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -85,6 +86,13 @@ TEST(HelpLines, StopsAtTheAnnouncedCountOrTheEndOfTheFile) {
     EXPECT_EQ(read_text(content, 2000000000).count, 150);
 }
 
+// However many lines the header announces, an opening reads at most HELP_MAX_LINES of them:
+// a huge help file of blank lines costs no more than that.
+TEST(HelpLines, ReadsNoMoreThanTheLineLimit) {
+    const HelpText text = read_text(std::string(HELP_MAX_LINES + 5000, '\n'), HELP_MAX_LINES + 5000);
+    EXPECT_EQ(text.count, HELP_MAX_LINES);
+}
+
 TEST(HelpKeys, PagingStopsAtBothEnds) {
     using namespace platform;
     struct Row {
@@ -121,10 +129,9 @@ protected:
     std::string saved_data_dir;
 
     void SetUp() override {
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
-        platform::keyboard_reset();
-        textui::keyboard_state.reset();
-        help_viewer_state.reset();
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
+        textui::reset_textui();
+        help_viewer_reset();
         saved_data_dir = data_directory();
         std::filesystem::create_directories(dir);
         set_data_directory(dir + "/");
@@ -175,13 +182,13 @@ TEST_F(HelpViewer, PagesDownToTheLastPageAndRestoresTheScreen) {
     screen_test::fill_video_memory(0x5A);
     const std::vector<uint8_t> before = shown_screen();
     const std::vector<std::string> trace = run({platform::KEY_PGDN, platform::KEY_PGDN, platform::KEY_ESC});
-    EXPECT_EQ(help_viewer_state.top, 20);
+    EXPECT_EQ(help_viewer_state().top, 20);
     EXPECT_TRUE(drew(trace, " line 29"));
     EXPECT_TRUE(shown_screen() == before) << "the window gives back what it covered";
 }
 
 TEST_F(HelpViewer, ShortPageClearsTheRestAndPlacesTheThumb) {
-    HelpViewerState& v = help_viewer_state;
+    HelpViewerState v;
     v.text = read_text([] {
         std::string c;
         for (int i = 0; i < 30; ++i) c += "line " + std::to_string(i) + "\n";
@@ -194,7 +201,7 @@ TEST_F(HelpViewer, ShortPageClearsTheRestAndPlacesTheThumb) {
     v.rows = 20;
     screen_test::fill_video_memory(0x5A);
     screen::set_colors(screen::COLOR_BLACK, screen::COLOR_LIGHT_GREY);
-    draw_help_page();
+    draw_help_page(v);
     // Lines 20-29 fill the first ten rows (from pixel row 90); the other ten are cleared.
     int uncleared = 0;
     for (int y = 250; y < 410; ++y)
@@ -207,28 +214,27 @@ TEST_F(HelpViewer, ShortPageClearsTheRestAndPlacesTheThumb) {
     EXPECT_EQ(screen_test::pixel(x, 90 + 1 + 128), screen::COLOR_WHITE);
     EXPECT_EQ(screen_test::pixel(x, 90 + 128 + 128), screen::COLOR_BLACK);
     EXPECT_EQ(screen_test::pixel(x, 90 + 129 + 128), screen::COLOR_CYAN);
-    v.reset();
 }
 
 TEST_F(HelpViewer, ReopensAtTheLastPageUnlessTheFileGotShorter) {
     write_help("20 20 180", 150);
     run({platform::KEY_PGDN, platform::KEY_DOWN, platform::KEY_ESC});
-    EXPECT_EQ(help_viewer_state.top, 21);
+    EXPECT_EQ(help_viewer_state().top, 21);
     const std::vector<std::string> again = run({platform::KEY_ESC});
     EXPECT_TRUE(drew(again, " line 21"));
     EXPECT_FALSE(drew(again, " line 20"));
     write_help("20 20 180", 10);
     const std::vector<std::string> shorter = run({platform::KEY_ESC});
-    EXPECT_EQ(help_viewer_state.top, 0);
+    EXPECT_EQ(help_viewer_state().top, 0);
     EXPECT_TRUE(drew(shorter, " line 0"));
 }
 
 TEST_F(HelpViewer, MissingFileShowsMessageTwoOnly) {
-    help_viewer_state.top = 7;
+    set_help_top(7);
     const std::vector<std::string> trace = run({platform::KEY_ESC}, "NONE.HLP");
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_NE(trace[0].find("도움말 화일을 열 수 없습니다"), std::string::npos);
-    EXPECT_EQ(help_viewer_state.top, 7);
+    EXPECT_EQ(help_viewer_state().top, 7);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // failure with the old file kept and the new tables in memory.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,15 +15,15 @@
 #include <vector>
 
 #include "core/commands.h"
-#include "core/dict/index_build.h"
-#include "core/dict/index_file.h"
+#include "dict/index_build.h"
+#include "dict/index_file.h"
 #include "core/index_build_command.h"
 #include "core/resources.h"
 #include "core/store.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 
 namespace {
 
@@ -63,7 +67,7 @@ protected:
         // Never the program directory: the build writes hanja.tbl where make_data_path points.
         core::set_data_directory(dir.string() + "/");
         platform::keyboard_reset();
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
     }
     void TearDown() override {
         core::store_reset();
@@ -80,6 +84,13 @@ protected:
     std::vector<e2e::TraceLine> trace() {
         platform::trace_flush();
         return e2e::read_trace(trace_file);
+    }
+    // The folder's names, sorted: no new file is left beside hanja.tbl.
+    std::vector<std::string> files() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     static void keys(const std::string& script) { platform::install_key_script(platform::parse_key_script(script).events); }
 };
@@ -140,7 +151,7 @@ TEST_F(IndexBuildCommand, ProgressCountsEveryRecordAndTheBarEnds143PixelsLong) {
     // The bar is drawn over the track while the window is up; a message box would hide it, so
     // the window's last state is seen through a build whose file cannot be written: the
     // message box covers only the middle of the screen below the bar.
-    fs::create_directory(dir / "hanja.tbl.new");
+    e2e::make_unreplaceable(dir / "hanja.tbl", "old");
     keys("shot " + (dir / "during.png").string() + "\nkey Enter\n");
     core::build_index();
     const std::vector<e2e::TraceLine> lines = trace();
@@ -171,9 +182,12 @@ TEST_F(IndexBuildCommand, FileThatCannotBeWrittenShowsMessage3AndKeepsTheOldOne)
     open_meanings(records);
     const std::string old_file(dict::INDEX_FILE_SIZE, '\x11');
     std::ofstream(dir / "hanja.tbl", std::ios::binary) << old_file;
-    // As root a read-only directory does not stop the write; a directory where the temporary
-    // file goes does.
-    fs::create_directory(dir / "hanja.tbl.new");
+    // A disk too full for the new file: it may not grow to its whole size (a limit on file
+    // sizes, which root is held to as well).
+    rlimit old_limit{};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    const rlimit limit{static_cast<rlim_t>(dict::INDEX_FILE_SIZE - 1), old_limit.rlim_max};
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     // The visible screen only: the save area behind it holds the windows' copies.
     auto visible = [] {
         std::vector<uint8_t> v;
@@ -181,17 +195,39 @@ TEST_F(IndexBuildCommand, FileThatCannotBeWrittenShowsMessage3AndKeepsTheOldOne)
         return v;
     };
     const std::vector<uint8_t> before = visible();
-    keys("shot " + (dir / "message.png").string() + "\nkey Enter\n");
+    keys("key Enter\n");
+    ::setrlimit(RLIMIT_FSIZE, &limit);
     core::build_index();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
     bool message = false;
     for (const e2e::TraceLine& l : trace()) message |= l.text == " 출력 화일을 열 수 없습니다. ";
     EXPECT_TRUE(message);
     EXPECT_EQ(read_bytes(dir / "hanja.tbl"), old_file);
-    EXPECT_TRUE(fs::is_directory(dir / "hanja.tbl.new"));
+    EXPECT_EQ(files(), (std::vector<std::string>{"hanja.tbl", "hmean.dat"}));
     // The new tables are in memory all the same, and the progress window is gone.
     EXPECT_EQ(core::index_tables().radical_groups[9].count, HANJA_COUNT);
     EXPECT_TRUE(visible() == before);
     EXPECT_TRUE(platform::key_script_exhausted());
+}
+
+// The new index is made under a name nobody can guess or plant a link at, and it replaces
+// the file a linked hanja.tbl points to, with that file's permissions.
+TEST_F(IndexBuildCommand, TheIndexReplacesTheFileALinkPointsToAndFollowsNoPlantedLink) {
+    open_meanings(std::vector<dict::MeaningRecord>(HANJA_COUNT, make_record(9, 1, 3)));
+    std::ofstream(dir / "victim", std::ios::binary) << "keep";
+    fs::create_symlink("victim", dir / "hanja.tbl.new");
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "hanja.tbl", std::ios::binary) << "old";
+    fs::permissions(dir / "real" / "hanja.tbl", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/hanja.tbl", dir / "hanja.tbl");
+    core::build_index();
+    EXPECT_EQ(read_bytes(dir / "victim"), "keep");
+    EXPECT_TRUE(fs::is_symlink(dir / "hanja.tbl"));
+    EXPECT_EQ(read_bytes(dir / "real" / "hanja.tbl"), as_string(core::index_tables()));
+    EXPECT_EQ(fs::status(dir / "real" / "hanja.tbl").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(files(), (std::vector<std::string>{"hanja.tbl", "hanja.tbl.new", "hmean.dat", "real", "victim"}));
 }
 
 TEST_F(IndexBuildCommand, RecordsWithoutAGroupStayInTheListsOnlyOnce) {

@@ -1,5 +1,4 @@
-// The main screen's parts in process: the key table and the menu command table, the four
-// main menus' widths, the screen layout on both adapters, and the window helpers.
+// The main screen's parts in process: the screen layout on both adapters, and the window helpers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,10 +12,11 @@
 #include "core/menus.h"
 #include "core/startup.h"
 #include "platform/keycodes.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/input_state.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -24,72 +24,11 @@ using namespace core;
 using platform::Adapter;
 using screen_test::pixel;
 
-TEST(KeyTable, CommandKeysAndIgnoredKeys) {
-    struct Row {
-        uint16_t key;
-        Command expected;
-    };
-    const std::vector<Row> rows = {
-        {0x2300, search_by_reading},  // Alt-H
-        {0x2D00, confirm_exit},       // Alt-X
-        {0x3000, search_by_radical},  // Alt-B
-        {0x1200, edit_dictionary},    // Alt-E
-        {0x4400, run_main_menu},      // F10
-        {0x4800, run_main_menu},      // Up
-        {0x2368, nullptr},            // h typed: a character byte is never a command
-        {0x2D78, nullptr},            // x typed
-        {platform::KEY_ENTER, nullptr},
-        {platform::KEY_ESC, nullptr},
-        {0x1E00, nullptr},  // Alt-A has no command
-        {platform::KEY_F1, nullptr},
-        {0x3D00, nullptr},  // F3
-        {platform::KEY_DOWN, nullptr},
-    };
-    for (const Row& r : rows) EXPECT_EQ(command_for_key(r.key), r.expected) << std::hex << r.key;
-    // Alt-R registers into the idiom dictionary through a command of its own.
-    EXPECT_NE(command_for_key(0x1300), nullptr);
-}
-
-TEST(MenuCommandTable, SlotsBehindTheItemsAndEmptySlots) {
-    EXPECT_EQ(menu_command(0, 0), show_about);
-    EXPECT_EQ(menu_command(0, 1), help_hot_key);
-    EXPECT_EQ(menu_command(0, 5), confirm_exit);
-    EXPECT_EQ(menu_command(1, 4), search_by_meaning);
-    EXPECT_EQ(menu_command(2, 2), build_index);
-    EXPECT_EQ(menu_command(3, 0), idiom_find);
-    EXPECT_NE(menu_command(3, 1), nullptr);
-    for (auto [menu, item] : std::vector<std::pair<int, int>>{{1, 5}, {2, 3}, {3, 2}, {3, 5}, {4, 0}, {-1, 0}, {0, 6}})
-        EXPECT_EQ(menu_command(menu, item), nullptr) << menu << "," << item;
-}
-
-TEST(MainMenus, FourMenusWithEvenlyPaddedItems) {
-    menu_state().reset();
-    ASSERT_TRUE(define_main_menus());
-    struct Row {
-        int left, width, count;
-    };
-    constexpr Row rows[] = {{2, 16, 6}, {8, 19, 5}, {14, 19, 3}, {20, 18, 2}};
-    for (int n = 0; n < MAIN_MENU_COUNT; ++n) {
-        SCOPED_TRACE(n);
-        const Menu& m = menu_state().menus[static_cast<size_t>(n)];
-        EXPECT_EQ(m.left_column, rows[n].left);
-        EXPECT_EQ(m.top_row, 22);
-        EXPECT_EQ(m.right_column - m.left_column, rows[n].width);
-        EXPECT_EQ(m.item_count, rows[n].count);
-        EXPECT_EQ(m.bottom_row, 22 + 16 * rows[n].count);
-        EXPECT_TRUE(m.title.empty());
-        EXPECT_TRUE(m.hot_letters.empty());
-        // The blanks make every item as wide as the list.
-        for (const std::string& item : m.items) EXPECT_EQ(static_cast<int>(item.size()), rows[n].width) << johab::to_utf8(item);
-    }
-    EXPECT_EQ(johab::to_utf8(menu_state().menus[0].items[5]), "  끝        @X  ");
-}
-
 class MainScreen : public ::testing::TestWithParam<Adapter> {
 protected:
     void SetUp() override {
-        screen_test::start_screen(GetParam(), trace_file_);
-        textui::input_state.reset();
+        screen_test::start_text_screen(GetParam(), trace_file_);
+        textui::reset_textui();
     }
     void TearDown() override {
         platform::trace_reset();
@@ -132,9 +71,9 @@ TEST_P(MainScreen, LayoutFollowsTheScreenHeight) {
 TEST_P(MainScreen, StatusLineShowsEachModeInPlace) {
     const int h = screen::screen_info().screen_height;
     screen::set_colors(0, 7);
-    for (auto [mode, name] : std::vector<std::pair<int, const char*>>{
+    for (auto [mode, name] : std::vector<std::pair<textui::InputMode, const char*>>{
              {textui::INPUT_ENGLISH, " 영  문 "}, {textui::INPUT_HANGUL3, " 한 글3 "}, {textui::INPUT_HANGUL2, " 한 글2 "}}) {
-        textui::input_state.input_mode = mode;
+        textui::switch_input_mode(mode);
         draw_status_line();
         EXPECT_TRUE(traced(8, h - 24, std::string("입력상태:") + name)) << name;
     }

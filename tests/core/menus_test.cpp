@@ -11,8 +11,9 @@
 #include "core/menus.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 #include "textui/screen_areas.h"
 
 namespace {
@@ -39,12 +40,12 @@ void press(std::initializer_list<uint16_t> keys) {
     for (uint16_t k : keys) ASSERT_TRUE(platform::bios_push_key(k, 0));
 }
 
-class Menus : public screen_test::BothAdapters {
+class Menus : public screen_test::TextBothAdapters {
 protected:
     void SetUp() override {
-        BothAdapters::SetUp();
+        TextBothAdapters::SetUp();
         platform::keyboard_reset();
-        menu_state().reset();
+        menus_reset();
         // Something under the menus to give back.
         for (int y = 0; y < 400; y += 3) screen::draw_line(0, y, 639, (y * 5) % 400, 1 + y % 15);
     }
@@ -116,7 +117,7 @@ TEST_P(Menus, HotLettersPickAtOnceAndTheListRemembersItsItem) {
 int hot_key_calls = 0;
 
 TEST_P(Menus, HotKeysDoNotActInAList) {
-    textui::keyboard_state.reset();
+    textui::reset_textui();
     hot_key_calls = 0;
     ASSERT_EQ(textui::register_hot_key(platform::KEY_F1, [] { ++hot_key_calls; }), 1);
     textui::push_back_key(platform::KEY_ESC);
@@ -125,7 +126,7 @@ TEST_P(Menus, HotKeysDoNotActInAList) {
     // Neither the hot key nor the pushed-back Esc reaches the list.
     EXPECT_EQ(select_menu_item(1), 0);
     EXPECT_EQ(hot_key_calls, 0);
-    textui::keyboard_state.reset();
+    textui::reset_textui();
 }
 
 TEST_P(Menus, PopupWithTitleDrawsTitleLineAndIgnoresLeftRight) {

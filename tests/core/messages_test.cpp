@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 

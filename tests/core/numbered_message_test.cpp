@@ -13,8 +13,9 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/trace.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -23,10 +24,8 @@ protected:
     std::string trace_file = screen_test::tmp_path("numbered_message_trace.txt");
 
     void start(platform::Adapter adapter, const char* script) {
-        screen_test::start_screen(adapter, trace_file);
-        platform::keyboard_reset();
-        platform::clock_reset();
-        textui::keyboard_state.reset();
+        screen_test::start_text_screen(adapter, trace_file);
+        textui::reset_textui();
         platform::install_key_script(platform::parse_key_script(script).events);
     }
     std::string trace() {

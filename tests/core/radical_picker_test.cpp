@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/radical_picker.h"
 #include "core/resources.h"
 #include "core/store.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -77,15 +78,12 @@ protected:
     std::string saved_dir;
 
     void SetUp() override {
-        screen_test::start_screen(platform::Adapter::vga, trace_path);
-        platform::keyboard_reset();
-        textui::keyboard_state.reset();
-        textui::input_state.reset();
-        textui::line_editor.reset();
-        radical_picker_state.reset();
+        screen_test::start_text_screen(platform::Adapter::vga, trace_path);
+        textui::reset_textui();
+        set_last_radical(0);
         saved_dir = data_directory();
         set_data_directory(std::string(HJ_PROGRAM_DIR) + "/");
-        ASSERT_TRUE(load_radical_glyphs(make_data_path("hbusu.fnt")));
+        ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
     }
     void TearDown() override {
         platform::install_key_script({});
@@ -147,10 +145,10 @@ TEST_F(Picker, AnswersAndListKeysChooseTheirRadical) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.script);
         platform::trace_reset();
-        radical_picker_state.last_radical = r.last_before;
+        set_last_radical(r.last_before);
         feed(r.script);
         EXPECT_EQ(pick_radical(), r.result);
-        EXPECT_EQ(radical_picker_state.last_radical, r.last_after);
+        EXPECT_EQ(radical_picker_state().last_radical, r.last_after);
         if (r.top < 0) continue;
         const std::vector<e2e::TraceLine> t = trace();
         int last_top = -1;

@@ -25,8 +25,8 @@ TEST(ReviewCommandsE2E, HerculesListsAndWindowsFollowTheScreenHeight) {
     EXPECT_EQ(picker.count(258, 66, 373, 365, e2e::WHITE), 0);
 
     // The idiom editor shows (400 - 75) / 16 = 20 rows, so PgDn moves the cursor by 20.
-    EXPECT_GE(r.find("현재위치 :   21/ 679", 0, 448, 23), 0);
-    EXPECT_LT(r.find("현재위치 :   26/ 679"), 0);
+    EXPECT_GE(r.find("현재위치 :   21/ 850", 0, 448, 23), 0);
+    EXPECT_LT(r.find("현재위치 :   26/ 850"), 0);
 
     // Idiom panel 120 pixels high from row 140; quiz window 260 pixels high from row 70.
     EXPECT_GE(r.find(" 한자 숙어 뜻 ", 0, 264, 140), 0);

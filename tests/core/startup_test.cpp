@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/meaning_record.h"
+#include "dict/meaning_record.h"
 #include "core/resources.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace {
 
@@ -104,9 +106,11 @@ RunResult run(const fs::path& cwd, const std::string& program, const std::string
     return run_command(cwd, quote(program) + " " + args);
 }
 
-// A run that gets through loading and then ends with status 0: without expanded memory a
-// missing hanja.fnt is passed over silently, and with no display the run ends at once.
+// A run that gets through loading and then ends at the adapter check with status 1: without
+// expanded memory a missing hanja.fnt is passed over silently, and with no adapter the run
+// ends at once, after the adapter's line.
 const std::string kQuietRun = "--headless --video=none --ems=off";
+constexpr int kQuietEnd = 1;
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
@@ -147,7 +151,7 @@ TEST(Startup, MissingMeaningFileIsCreatedOnlyForYes) {
         const fs::path keys = write_keys(dir, std::string("key ") + c.key + "\n");
         const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=" + keys.string());
         if (c.created) {
-            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.status, kQuietEnd) << r.err;
             EXPECT_TRUE(starts_with(r.out, kFontLine + kPrompt + "Creating New Data file...\n" + kDataLine)) << r.out;
             const std::string data = read_text(dir / "hmean.dat");
             EXPECT_EQ(data.size(), static_cast<size_t>(dict::MEANING_FILE_SIZE));
@@ -193,7 +197,12 @@ TEST(Startup, QuestionOnATerminalTakesOneKeyWithoutEnterOrEcho) {
     }
     const std::string before = read_terminal_until(master, "(y/n)?");
     EXPECT_NE(before.find(kPrompt), std::string::npos) << before;
-    // One key, no Enter: the program goes on at once and does not show the key.
+    // One key, no Enter: the program goes on at once and does not show the key. The key is
+    // typed once the program has turned the echo off (the master reads the terminal's
+    // settings): a key typed before would be echoed by the terminal itself.
+    termios settings{};
+    for (int tries = 0; tries < 200 && tcgetattr(master, &settings) == 0 && (settings.c_lflag & ECHO) != 0; ++tries)
+        usleep(10000);
     ASSERT_EQ(write(master, "y", 1), 1);
     const std::string after = read_terminal_until(master, "Reading Data file");
     EXPECT_EQ(after.find('y'), std::string::npos) << after;
@@ -208,7 +217,7 @@ TEST(Startup, QuestionOnATerminalTakesOneKeyWithoutEnterOrEcho) {
     }
     close(master);
     EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), kQuietEnd);
     EXPECT_EQ(fs::file_size(dir / "hmean.dat"), static_cast<uintmax_t>(dict::MEANING_FILE_SIZE));
 }
 
@@ -224,8 +233,9 @@ TEST(Startup, MeaningFileThatCannotBeCreatedEndsWithStatusOne) {
         // A file size limit stands for a full disk; the short file is removed again.
         {"create_full", "trap '' XFSZ; ulimit -f 100;", false},
     };
-    // A read-only directory stops creation only for users other than root.
-    if (geteuid() != 0) cases.push_back({"create_read_only", "", false});
+    // A read-only directory stops creation only for users other than root, and only when the
+    // user's data folder cannot be made either.
+    if (geteuid() != 0) cases.push_back({"create_read_only", "XDG_DATA_HOME=/proc/no-such-folder", false});
     const fs::path keys = write_keys(fs::path(HJ_TEST_TMP) / "startup", "key y\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +269,7 @@ TEST(Startup, DamagedIndexFileIsRebuiltFromTheMeaningFile) {
     put16(bad_entry, 10852 + 2 * 100, 4888);  // stroke order list entry 100
     const Case cases[] = {
         {"short", std::vector<uint8_t>(100, 0), "size 100 bytes instead of 30404"},
-        {"long", std::vector<uint8_t>(30405, 0), "size 30405 bytes instead of 30404"},
+        {"long", std::vector<uint8_t>(30405, 0), "longer than 30404 bytes"},
         {"group_outside", group_outside, "radical group 5 lies outside the order list"},
         {"negative_count", negative, "stroke group 3 has a negative count"},
         {"bad_entry", bad_entry, "stroke order list entry 100 is not a Hanja index"},
@@ -270,7 +280,7 @@ TEST(Startup, DamagedIndexFileIsRebuiltFromTheMeaningFile) {
         const fs::path dir = make_fixture(std::string("tbl_") + c.name, {true, true, true});
         write_bytes(dir / "hanja.tbl", c.bytes);
         const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.status, kQuietEnd) << r.err;
         EXPECT_TRUE(starts_with(r.out, kFontLine + kDataLine + "\nHanja Table File is damaged (" + c.reason +
                                            "), rebuilding it from hmean.dat......"))
             << r.out;
@@ -288,7 +298,7 @@ TEST(Startup, DamagedIndexWithoutMeaningFileAsksBeforeRebuilding) {
         const fs::path keys = write_keys(dir, std::string("key ") + key + "\n");
         const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=" + keys.string());
         if (std::string(key) == "y") {
-            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.status, kQuietEnd) << r.err;
             EXPECT_TRUE(starts_with(r.out, kFontLine + kPrompt + "Creating New Data file...\n" + kDataLine +
                                                "\nHanja Table File is damaged (")) << r.out;
             EXPECT_EQ(fs::file_size(dir / "hanja.tbl"), static_cast<uintmax_t>(dict::INDEX_FILE_SIZE));
@@ -301,19 +311,51 @@ TEST(Startup, DamagedIndexWithoutMeaningFileAsksBeforeRebuilding) {
     }
 }
 
-// The rebuilt index cannot be written (a directory stands where its temporary file goes; as
-// root a read-only directory would not stop the write): the run goes on with the new tables
-// in memory and the damaged file stays as it was.
+// The rebuilt index cannot be written: the run goes on with the new tables in memory and the
+// damaged file stays as it was.
 TEST(Startup, RebuiltIndexThatCannotBeWrittenLeavesTheOldFile) {
     const fs::path dir = make_fixture("tbl_unwritable", {true, true, true});
-    write_bytes(dir / "hanja.tbl", std::vector<uint8_t>(100, 7));
-    fs::create_directory(dir / "hanja.tbl.new");
+    e2e::make_unreplaceable(dir / "hanja.tbl", std::string(100, '\7'));
     const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, kQuietEnd) << r.err;
     EXPECT_NE(r.out.find("rebuilding it from hmean.dat......\nERROR:Hanja Table File cannot be written ("), std::string::npos)
         << r.out;
     EXPECT_EQ(read_text(dir / "hanja.tbl"), std::string(100, '\7'));
-    EXPECT_TRUE(fs::is_directory(dir / "hanja.tbl.new"));
+}
+
+// Files read whole at start-up are read only as far as they may be long: an endless one (a
+// device) or a huge one is damaged, said in one line, and costs no more than its limit.
+TEST(Startup, EndlessOrHugeFilesAreDamagedAndNotReadToTheirEnd) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool endless;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"hbusu_endless", "hbusu.fnt", true, 1, "ERROR:\"hbusu.fnt\"file is damaged (longer than 32767 bytes)!!!\n"},
+        {"hbusu_huge", "hbusu.fnt", false, 1, "ERROR:\"hbusu.fnt\"file is damaged (longer than 32767 bytes)!!!\n"},
+        {"tbl_endless", "hanja.tbl", true, kQuietEnd, "Hanja Table File is damaged (longer than 30404 bytes), rebuilding it"},
+        {"tbl_huge", "hanja.tbl", false, kQuietEnd, "Hanja Table File is damaged (longer than 30404 bytes), rebuilding it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = make_fixture(c.name, {true, true, true});
+        fs::remove(dir / c.file);
+        if (c.endless)
+            fs::create_symlink("/dev/zero", dir / c.file);
+        else
+            write_bytes(dir / c.file, std::vector<uint8_t>(1 << 20, 0));
+        const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    }
+    // The key script too.
+    const fs::path dir = make_fixture("keys_endless", {true, true, true});
+    const RunResult r = run(dir, (dir / "hanjadic").string(), kQuietRun + " --keys=/dev/zero");
+    EXPECT_EQ(r.status, 64);
+    EXPECT_NE(r.err.find("hanjadic: key script /dev/zero is longer than 67108864 bytes"), std::string::npos) << r.err;
 }
 
 TEST(Startup, DataFilesAreFoundInTheProgramDirectoryHoweverItIsStarted) {
@@ -341,7 +383,7 @@ TEST(Startup, DataFilesAreFoundInTheProgramDirectoryHoweverItIsStarted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         const RunResult r = run_command(c.cwd, c.program + " " + kQuietRun);
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.status, kQuietEnd) << r.out << r.err;
         EXPECT_TRUE(starts_with(r.out, kFontLine + kDataLine)) << r.out;
     }
     EXPECT_FALSE(fs::exists(elsewhere / "hmean.dat"));

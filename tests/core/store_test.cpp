@@ -2,7 +2,9 @@
 // write-through of stored records, the 24-dot glyph cache and the radical glyphs.
 #include "core/store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 #include <cstring>
 #include <filesystem>
@@ -10,13 +12,14 @@
 #include <sstream>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "core/resources.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/trace.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -113,7 +116,7 @@ TEST_F(StoreTest, StoredRecordIsWrittenThroughAndSeenByTheCache) {
         dict::set_record_field(changed, dict::RECORD_RADICAL, 42);
         dict::set_record_field(changed, dict::RECORD_TOTAL_STROKES, 9);
         std::strcpy(dict::record_meaning1(changed), "abc");
-        ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(c.index), changed));
+        ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(c.index).data(), changed));
         // On disk at once, without closing or flushing the store.
         const std::vector<uint8_t> disk = read_bytes(dir / "hmean.dat");
         ASSERT_EQ(disk.size(), static_cast<size_t>(dict::MEANING_FILE_SIZE));
@@ -127,7 +130,7 @@ TEST_F(StoreTest, StoredRecordIsWrittenThroughAndSeenByTheCache) {
     // Editing through the cached address and storing that same record.
     dict::MeaningRecord* slot = core::fetch_meaning_record(3);
     dict::set_record_field(*slot, dict::RECORD_STROKES, 12);
-    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(3), *slot));
+    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(3).data(), *slot));
     EXPECT_EQ(read_bytes(dir / "hmean.dat")[3 * dict::MEANING_RECORD_SIZE + dict::RECORD_STROKES], 12);
 }
 
@@ -176,7 +179,7 @@ TEST_F(StoreTest, CreatedMeaningFileIsEmptyRecordsAndBecomesTheMeaningFile) {
     EXPECT_STREQ(dict::radical_name(dict::record_radical(r)), dict::radical_name(0));
     dict::MeaningRecord changed{};
     dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
-    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(1234), changed));
+    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(1234).data(), changed));
     EXPECT_EQ(read_bytes(dir / "hmean.dat")[1234 * dict::MEANING_RECORD_SIZE], 5);
 
     // A directory in the way: creation fails with a reason.
@@ -221,8 +224,8 @@ TEST_F(StoreTest, RadicalGlyphsOutsideTheFontAreBlank) {
     std::vector<uint8_t> font(100 * core::RADICAL_GLYPH_SIZE);
     for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(1 + i / core::RADICAL_GLYPH_SIZE);
     write_bytes(dir / "hbusu.fnt", font);
-    EXPECT_FALSE(core::load_radical_glyphs(core::make_data_path("missing.fnt")));
-    ASSERT_TRUE(core::load_radical_glyphs(core::make_data_path("hbusu.fnt")));
+    EXPECT_EQ(core::load_radical_glyphs(core::make_data_path("missing.fnt")), core::RadicalFontLoad::missing);
+    ASSERT_EQ(core::load_radical_glyphs(core::make_data_path("hbusu.fnt")), core::RadicalFontLoad::loaded);
     EXPECT_EQ(core::radical_glyphs().size(), font.size());
     EXPECT_EQ(core::radical_glyph(0)[0], 1);
     EXPECT_EQ(core::radical_glyph(99)[31], 100);
@@ -232,24 +235,24 @@ TEST_F(StoreTest, RadicalGlyphsOutsideTheFontAreBlank) {
     }
 }
 
-// Edits that cannot reach the disk: the message box with message 4 comes up once per run.
-// The screen runs headless with a trace, so each message shown is one trace line.
+// Edits that cannot reach the disk: each failed write brings up message 4 with the file and the
+// reason under it, and the cache keeps what the file holds. The screen runs headless with a
+// trace, so each message shown is one trace line.
 class UnwritableStoreTest : public StoreTest {
 protected:
     std::string trace_file;
 
     void start_screen_with_keys(const char* script) {
         trace_file = (dir / "trace.txt").string();
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
-        platform::keyboard_reset();
-        textui::keyboard_state.reset();
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
+        textui::reset_textui();
         platform::install_key_script(platform::parse_key_script(script).events);
     }
-    int messages_shown() {
+    int messages_shown(const std::string& detail = " 화일을 열 수 없습니다. ") {
         platform::trace_flush();
         std::ifstream in(trace_file);
         int count = 0;
-        for (std::string line; std::getline(in, line);) count += line.find(" 화일을 열 수 없습니다. ") != std::string::npos;
+        for (std::string line; std::getline(in, line);) count += line.find(detail) != std::string::npos;
         return count;
     }
     void TearDown() override {
@@ -260,17 +263,20 @@ protected:
     }
 };
 
-TEST_F(UnwritableStoreTest, FailedWritesShowMessageFourOnce) {
+TEST_F(UnwritableStoreTest, FailedWritesNameTheFileAndKeepWhatTheFileHolds) {
     // Writes to /dev/full are taken and fail when flushed, like a full disk.
     start_screen_with_keys("key Esc\nkey Esc\n");
     ASSERT_TRUE(core::open_meaning_file("/dev/full"));
     EXPECT_FALSE(core::meaning_file_read_only());
+    const dict::MeaningRecord before = *core::fetch_meaning_record(10);
     dict::MeaningRecord changed{};
     dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
-    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10), changed));
-    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11), changed));
-    EXPECT_EQ(messages_shown(), 1);
-    EXPECT_FALSE(platform::key_script_exhausted()) << "the second failure waited for a key";
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10).data(), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11).data(), changed));
+    EXPECT_EQ(messages_shown(), 2);
+    EXPECT_EQ(messages_shown(" /dev/full: No space left on device "), 2);
+    EXPECT_EQ(std::memcmp(core::fetch_meaning_record(10)->bytes, before.bytes, sizeof before.bytes), 0)
+        << "the cache shows an edit the file does not hold";
 }
 
 TEST_F(UnwritableStoreTest, MeaningFileThatMayNotBeWrittenIsOpenedForReading) {
@@ -279,16 +285,28 @@ TEST_F(UnwritableStoreTest, MeaningFileThatMayNotBeWrittenIsOpenedForReading) {
     fs::permissions(dir / "hmean.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::ofstream(dir / "trace.txt").close();
     fs::permissions(dir / "trace.txt", fs::perms::all);
+    // A folder the checks may write, for the user's data folder.
+    const fs::path user_data = dir / "user" / "data";
+    fs::create_directories(dir / "user");
+    fs::permissions(dir / "user", fs::perms::all);
     // Root writes any file whatever its mode: the checks then run in a child that gives up root.
-    auto checks = [this]() -> int {
+    auto checks = [this, &user_data]() -> int {
         start_screen_with_keys("key Esc\n");
         if (!core::open_meaning_file(core::make_data_path("hmean.dat"))) return 10;
         if (!core::meaning_file_read_only()) return 11;
         if (dict::record_radical(*core::fetch_meaning_record(1000)) != 1000) return 12;
         dict::MeaningRecord changed{};
         dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
-        if (core::store_meaning_record(dict::hanja_code_of(1000), changed)) return 13;
-        if (messages_shown() != 1) return 14;
+        // No user folder can be made: the write fails, naming the copy it could not make.
+        setenv("XDG_DATA_HOME", "/proc/no-such-folder", 1);
+        if (core::store_meaning_record(dict::hanja_code_of(1000).data(), changed)) return 13;
+        if (messages_shown() != 1 || messages_shown("/proc/no-such-folder") != 1) return 14;
+        if (dict::record_radical(*core::fetch_meaning_record(1000)) != 1000) return 15;
+        // With a user folder the write goes to a whole copy there, and the file stays open on it.
+        setenv("XDG_DATA_HOME", user_data.c_str(), 1);
+        if (!core::store_meaning_record(dict::hanja_code_of(1000).data(), changed)) return 16;
+        if (core::meaning_file_read_only()) return 17;
+        if (!core::store_meaning_record(dict::hanja_code_of(1001).data(), changed)) return 18;
         return 0;
     };
     int result = 0;
@@ -304,9 +322,63 @@ TEST_F(UnwritableStoreTest, MeaningFileThatMayNotBeWrittenIsOpenedForReading) {
         result = WEXITSTATUS(status);
     }
     // 10 open failed, 11 not marked read-only, 12 wrong record read, 13 store claimed success,
-    // 14 message not shown once, 20 could not give up root.
+    // 14 message without the file, 15 the cache took the unsaved edit, 16 to 18 the user's copy
+    // was not written, 20 could not give up root.
     EXPECT_EQ(result, 0);
     EXPECT_EQ(read_bytes(dir / "hmean.dat"), numbered_meaning_file());
+    std::vector<uint8_t> copy = numbered_meaning_file();
+    for (const int index : {1000, 1001}) {
+        dict::MeaningRecord changed{};
+        dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
+        std::memcpy(copy.data() + static_cast<size_t>(index) * dict::MEANING_RECORD_SIZE, changed.bytes,
+                    dict::MEANING_RECORD_SIZE);
+    }
+    EXPECT_EQ(read_bytes(user_data / "hanjadic" / "hmean.dat"), copy);
+    // Nothing but the copy is left in the folder (no temporary file).
+    EXPECT_EQ(std::distance(fs::directory_iterator(user_data / "hanjadic"), fs::directory_iterator{}), 1);
+}
+
+
+// Another hanjadic on the same folder holds the meaning file: it is only read here, no record
+// goes over that program's edits (the notice comes once), and once it has ended the next
+// record is written and this program holds the lock.
+TEST_F(UnwritableStoreTest, AMeaningFileAnotherHanjadicHoldsIsOnlyRead) {
+    write_bytes(dir / "hmean.dat", numbered_meaning_file());
+    const int held = ::open((dir / "hmean.dat").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    start_screen_with_keys("key Esc\nkey Esc\n");
+    ASSERT_TRUE(core::open_meaning_file(core::make_data_path("hmean.dat")));
+    EXPECT_TRUE(core::meaning_file_in_use());
+    dict::MeaningRecord changed{};
+    dict::set_record_field(changed, dict::RECORD_RADICAL, 5);
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(10).data(), changed));
+    EXPECT_FALSE(core::store_meaning_record(dict::hanja_code_of(11).data(), changed));
+    EXPECT_EQ(read_bytes(dir / "hmean.dat"), numbered_meaning_file());
+    platform::trace_flush();
+    std::ifstream in(trace_file);
+    int notices = 0;
+    for (std::string line; std::getline(in, line);) notices += line.find(" 다른 한자사전이 쓰고 있어 읽기만 합니다. ") != std::string::npos;
+    EXPECT_EQ(notices, 1);
+    ::close(held);
+    EXPECT_TRUE(core::store_meaning_record(dict::hanja_code_of(12).data(), changed));
+    EXPECT_FALSE(core::meaning_file_in_use());
+    EXPECT_EQ(read_bytes(dir / "hmean.dat")[12 * dict::MEANING_RECORD_SIZE], 5);
+    const int other = ::open((dir / "hmean.dat").c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+}
+
+// Another file put in place of the open meaning file: the record goes to the file now there.
+TEST_F(StoreTest, AMeaningFileReplacedUnderTheProgramIsOpenedAgainBeforeWriting) {
+    open_numbered();
+    write_bytes(dir / "new.dat", std::vector<uint8_t>(static_cast<size_t>(dict::MEANING_FILE_SIZE), 0));
+    fs::rename(dir / "new.dat", dir / "hmean.dat");
+    dict::MeaningRecord changed{};
+    dict::set_record_field(changed, dict::RECORD_RADICAL, 42);
+    ASSERT_TRUE(core::store_meaning_record(dict::hanja_code_of(7).data(), changed));
+    const std::vector<uint8_t> disk = read_bytes(dir / "hmean.dat");
+    EXPECT_EQ(disk[7 * dict::MEANING_RECORD_SIZE], 42);
+    EXPECT_EQ(disk[8 * dict::MEANING_RECORD_SIZE], 0);
 }
 
 }  // namespace

@@ -14,10 +14,11 @@
 
 #include <unistd.h>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_build.h"
-#include "core/dict/meaning_record.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_build.h"
+#include "dict/meaning_record.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ int index_of(const char* hanja_utf8, const char* reading_utf8) {
     const char32_t hanja = johab::next_utf8(hanja_utf8, pos);
     const std::string reading = johab::from_utf8(reading_utf8);
     for (int i = 0; i < dict::HANJA_COUNT; ++i)
-        if (johab::to_unicode(dict::hanja_code(i)) == hanja && reading == dict::reading_of(i)) return i;
+        if (johab::to_unicode(johab::hanja_code(i)) == hanja && reading == dict::reading_of(i)) return i;
     return -1;
 }
 
@@ -129,6 +130,38 @@ TEST(DictData, SourceMeaningsAreCleanedForTheMeaningSearch) {
         EXPECT_TRUE(has_meaning(records[i], c.meaning))
             << johab::to_utf8(dict::record_meaning1(records[i])) << " / " << johab::to_utf8(dict::record_meaning2(records[i]));
     }
+}
+
+// Proofread meanings and the meaning of a second code's own reading: the corrected text
+// replaces the word list's (typos, verb forms, a bracketed remark, a meaning of the other
+// reading), so the meaning search finds the right word. Second codes are named by their
+// compatibility code points.
+TEST(DictData, CorrectedMeaningsReplaceTheWordList) {
+    const auto records = load_records(std::string(HJ_PROGRAM_DIR) + "/hmean.dat");
+    ASSERT_EQ(records.size(), static_cast<size_t>(dict::HANJA_COUNT));
+    const struct {
+        const char* hanja;
+        const char* reading;
+        const char* first;    // the first meaning now
+        const char* dropped;  // a word-list meaning that is gone, or nullptr
+    } cases[] = {
+        {"刮", "괄", "깎을", "깍을"},       {"嘔", "구", "토할", "게워내는"}, {"頁", "혈", "머리", "페이지(page)"},
+        {"紫", "자", "자줏빛", "자주빛"},   {"塵", "진", "티끌", "띠끌"},     {"壬", "임", "아홉째 천간", "아홉째천간"},
+        {"\uF973", "십", "열", "주울"},     {"\uF9FA", "장", "문서", "모양 형상"}, {"\uF905", "관", "꿸", "곶"},
+        {"\uFA05", "통", "꿰뚫을", "구렁"}, {"拾", "습", "주울", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hanja) + c.reading);
+        const int i = index_of(c.hanja, c.reading);
+        ASSERT_GE(i, 0);
+        const auto meanings = meanings_of(records[i]);
+        ASSERT_FALSE(meanings.empty());
+        EXPECT_EQ(johab::to_utf8(meanings[0]), c.first);
+        if (c.dropped) {
+            EXPECT_FALSE(has_meaning(records[i], c.dropped));
+        }
+    }
+    EXPECT_TRUE(has_meaning(records[index_of("嘔", "구")], "게워낼"));
 }
 
 // Common Hanja as Korean Hanja dictionaries list them: the radical entry (the form the
@@ -176,6 +209,12 @@ constexpr Known kKnown[] = {
     {"樂", "악", 84, 11, 15, "풍류"},      {"學", "학", 39, 13, 16, "배울"},
     {"國", "국", 32, 8, 11, "나라"},       {"韓", "한", 198, 8, 17, "나라"},
     {"興", "흥", 153, 10, 16, "일"},        {"露", "로", 193, 13, 21, "이슬"},
+    // Components Korean dictionaries count as drawn where the Kangxi residual is short or long:
+    // 此 6, 武 8, 路 13, 共 6, 巢 11; 耂 on top is the 4-stroke entry.
+    {"雌", "자", 192, 6, 14, "암컷"},      {"斌", "빈", 75, 8, 12, "빛날"},
+    {"鷺", "로", 217, 13, 24, "해오라기"}, {"\uF93A", "노", 217, 13, 24, "해오라기"},
+    {"異", "이", 118, 6, 11, "다를"},      {"剿", "초", 19, 11, 13, "죽일"},
+    {"耉", "구", 105, 5, 9, nullptr},
 };
 
 TEST(DictData, CommonHanjaMatchKoreanDictionaries) {
@@ -191,7 +230,9 @@ TEST(DictData, CommonHanjaMatchKoreanDictionaries) {
         EXPECT_EQ(dict::record_total_strokes(r), k.total);
         const auto meanings = meanings_of(r);
         ASSERT_FALSE(meanings.empty());
-        EXPECT_EQ(johab::to_utf8(meanings[0]), k.meaning);
+        if (k.meaning) {
+            EXPECT_EQ(johab::to_utf8(meanings[0]), k.meaning);
+        }
     }
 }
 
@@ -207,7 +248,7 @@ TEST(DictData, DuplicateCodesTakeTheMeaningOfTheirOwnReading) {
         SCOPED_TRACE(c.reading);
         bool found = false;
         for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-            const char32_t u = johab::to_unicode(dict::hanja_code(i));
+            const char32_t u = johab::to_unicode(johab::hanja_code(i));
             const bool is_le = u == U'樂' || u == U'\uF914' || u == U'\uF95C' || u == U'\uF9BF';
             const bool is_geum = u == U'金' || u == U'\uF90A';
             if ((!is_le && !is_geum) || johab::from_utf8(c.reading) != dict::reading_of(i)) continue;
@@ -246,12 +287,63 @@ TEST(DictData, BuilderOutputIsRepeatable) {
     const std::string command = builder + " --unicode-dir /usr/share/unicode" +
                                 " --hanja-list /usr/share/libhangul/hanja/hanja.txt" +
                                 " --radical-overrides " + source + "/radical_overrides.txt" +
+                                " --stroke-decisions " + source + "/stroke_decisions.txt" +
                                 " --meaning-overrides " + source + "/meaning_overrides.txt" +
+                                " --meaning-corrections " + source + "/meaning_corrections.txt" +
                                 " --out-dir " + out + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(read_bytes(out + "/hmean.dat"), read_bytes(std::string(HJ_PROGRAM_DIR) + "/hmean.dat"));
     EXPECT_EQ(read_bytes(out + "/hanja.tbl"), read_bytes(std::string(HJ_PROGRAM_DIR) + "/hanja.tbl"));
     std::filesystem::remove_all(out);
+}
+
+// The reviewed tables stop the build when they no longer match the sources: a total the two
+// counts disagree on and the decision table leaves open, a decision where both counts agree,
+// and a correction of a meaning the word list does not have. Each is named, and no data file
+// is written.
+TEST(DictData, BuilderStopsOnTablesThatNoLongerMatchTheSources) {
+    const std::string builder = std::string(HJ_PROGRAM_DIR) + "/../tools-bin/hj_dict_builder";
+    if (!std::filesystem::exists(builder)) GTEST_SKIP() << "no builder at " << builder;
+    const std::string source = std::string(HJ_SOURCE_DIR) + "/data/dict";
+    const struct {
+        const char* table;
+        const char* drop_prefix;  // lines starting with this are left out, or nullptr
+        const char* add;          // a line added at the end, or nullptr
+        const char* message;
+    } cases[] = {
+        {"stroke_decisions.txt", "雌 ", nullptr, "1 total stroke counts disagree"},
+        {"stroke_decisions.txt", "雌 ", nullptr, "雌 13/14"},
+        {"stroke_decisions.txt", nullptr, "天 4 # agreed already", "stroke decision for 天 settles no disagreement"},
+        {"meaning_corrections.txt", nullptr, "天 천 하눌 > 하늘", "meaning correction 天 천 하눌: no such meaning"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + ": " + c.message);
+        const std::string out = std::string(HJ_TEST_TMP) + "/dict_stale_" + std::to_string(getpid()) + "_" +
+                                std::to_string(run++);
+        std::filesystem::create_directories(out);
+        {
+            std::ifstream in(source + "/" + c.table);
+            std::ofstream edited(out + "/" + c.table);
+            for (std::string line; std::getline(in, line);)
+                if (!c.drop_prefix || line.rfind(c.drop_prefix, 0) != 0) edited << line << "\n";
+            if (c.add) edited << c.add << "\n";
+        }
+        const auto table = [&](const std::string& name) { return (name == c.table ? out : source) + "/" + name; };
+        const std::string command = builder + " --unicode-dir /usr/share/unicode" +
+                                    " --hanja-list /usr/share/libhangul/hanja/hanja.txt" +
+                                    " --radical-overrides " + table("radical_overrides.txt") +
+                                    " --stroke-decisions " + table("stroke_decisions.txt") +
+                                    " --meaning-overrides " + table("meaning_overrides.txt") +
+                                    " --meaning-corrections " + table("meaning_corrections.txt") + " --out-dir " +
+                                    out + " > /dev/null 2> " + out + "/stderr.txt";
+        EXPECT_NE(std::system(command.c_str()), 0);
+        std::ifstream err(out + "/stderr.txt");
+        const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_FALSE(std::filesystem::exists(out + "/hmean.dat"));
+        std::filesystem::remove_all(out);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "screen/builtin_fonts.h"
-#include "screen/johab/hangul_compose.h"
+#include "johab/hangul_compose.h"
 
 namespace {
 

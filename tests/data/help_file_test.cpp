@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "core/dict/hanja_tables.h"
+#include "dict/hanja_tables.h"
 #include "idiom/idiom_file_format.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(IdiomDictionary, HeaderCountMatchesTheRecords) {
     EXPECT_TRUE(idiom::idiom_header_valid(header));
     const int count = idiom::idiom_header_count(header);
     EXPECT_GE(count, 500);
-    EXPECT_LE(count, 800);
+    EXPECT_LE(count, 850);  // about 150 of the 999 left for the user's own
     EXPECT_EQ(file.size(), static_cast<size_t>(idiom::idiom_record_offset(count)));
 }
 
@@ -77,8 +78,8 @@ TEST(IdiomDictionary, EveryHanjaAgreesWithItsReadingSyllable) {
             const char32_t ch = johab::to_unicode(syllable);
             ASSERT_TRUE(ch >= 0xAC00 && ch <= 0xD7A3) << where;
             ASSERT_TRUE((code >> 8) >= 0xE0 && (code >> 8) <= 0xF9) << where;
-            const int index = dict::hanja_index_of(code);
-            ASSERT_TRUE(index >= 0 && index < dict::HANJA_COUNT && dict::hanja_code(index) == code) << where;
+            const int index = johab::hanja_index(code);
+            ASSERT_TRUE(index >= 0 && index < dict::HANJA_COUNT && johab::hanja_code(index) == code) << where;
             const uint16_t listed = code_at(dict::reading_of(index), 0);
             EXPECT_TRUE(said_as(listed, syllable))
                 << where << ": " << johab::to_utf8(hanja.substr(i, 2)) << " reads " << johab::to_utf8(dict::reading_of(index));
@@ -131,7 +132,7 @@ TEST_F(IdiomBuilder, RefusesFaultyLinesNamingEach) {
     EXPECT_FALSE(fs::exists(dir / "out.dat"));
     const std::string file = (dir / "idioms.txt").string();
     for (const std::string& expected : {file + ":2: ", file + ":3: Hanja 則 reads 칙", file + ":4: Hanja 癢 is not in KS X 1001",
-                                       file + ":5: the meaning is too long", file + ":6: expected reading,idiom,meaning"})
+                                       file + ":5: the meaning does not break at a space", file + ":6: expected reading,idiom,meaning"})
         EXPECT_NE(messages.find(expected), std::string::npos) << expected << "\n" << messages;
     EXPECT_EQ(messages.find(file + ":1:"), std::string::npos) << messages;
 }
@@ -154,7 +155,8 @@ TEST_F(IdiomBuilder, GivesEachHanjaTheCodePointOfItsReading) {
         const char* line2;
     };
     const Expected expected[] = {
-        {"어불성설", "어불성설", "말이 조금도 사리에 맞지 않아서 이치에 닿", "지 아니함"},
+        // The first line ends at the last space that fits its 40 bytes, not inside a word.
+        {"어불성설", "어불성설", "말이 조금도 사리에 맞지 않아서 이치에", "닿지 아니함"},
         {"일목요연", "일목료연", "한 번 보고도 알 수 있을 만큼 분명함", ""},  // 瞭 has only the code point of 료
         {"요산요수", "요산요수", "산과 물을 좋아함", ""},            // 樂 has one for each of 락 악 요
     };
@@ -164,7 +166,7 @@ TEST_F(IdiomBuilder, GivesEachHanjaTheCodePointOfItsReading) {
         EXPECT_EQ(johab::to_utf8(r.reading), expected[k].reading);
         std::string said;
         const std::string_view hanja = idiom::idiom_field_text(r.hanja);
-        for (size_t i = 0; i + 1 < hanja.size(); i += 2) said += dict::reading_of(dict::hanja_index_of(code_at(hanja, i)));
+        for (size_t i = 0; i + 1 < hanja.size(); i += 2) said += dict::reading_of(johab::hanja_index(code_at(hanja, i)));
         EXPECT_EQ(johab::to_utf8(said), expected[k].said);
         EXPECT_EQ(johab::to_utf8(r.meaning1), expected[k].line1);
         EXPECT_EQ(johab::to_utf8(r.meaning2), expected[k].line2);

@@ -114,6 +114,16 @@ constexpr uint32_t LIGHT_GREY = 0xAAAAAA;
 constexpr uint32_t LIGHT_BLUE = 0x5555FF;
 constexpr uint32_t WHITE = 0xFFFFFF;
 
+// Puts a file of these bytes at path as a link to a file whose name is so long that no new
+// file can be named beside it: the file can then not be replaced, whoever runs the program
+// (a read-only folder would not stop root). Reading path reads that file.
+inline void make_unreplaceable(const fs::path& path, const std::string& bytes) {
+    const fs::path real = path.parent_path() / std::string(250, 'x');
+    std::ofstream(real, std::ios::binary) << bytes;
+    fs::remove(path);
+    fs::create_symlink(real.filename(), path);
+}
+
 inline const char* video_option(platform::Adapter a) { return a == platform::Adapter::hercules ? "hercules" : "vga"; }
 
 // A fresh directory for one run; the shots of the script land there.
@@ -126,18 +136,39 @@ inline fs::path fresh_dir(const std::string& name) {
 
 inline fs::path script_path(const std::string& script) { return fs::path(HJ_SOURCE_DIR) / "tests" / "e2e" / script; }
 
-// Runs the program of the build headless on the script, in a fresh directory of its own.
-inline RunResult run_program(const std::string& script, platform::Adapter adapter, const std::string& name) {
+// How one headless run is made: the program (the build's, or a copy with data of its own), the
+// directory it runs in, where its shots, trace and output land, the adapter and any further
+// platform options (such as "--date=2024-02-29"). Expanded memory is off unless asked for.
+struct Run {
+    fs::path program = fs::path(HJ_PROGRAM_DIR) / "hanjadic";
+    fs::path dir;
+    std::string video = "vga";
+    std::string options = "--ems=off";
+};
+
+// The one headless runner of the end-to-end tests: the program on a key script, in run.dir
+// (made when missing), with its exit status, standard error and trace read back.
+inline RunResult run_headless(const Run& run, const fs::path& script) {
     RunResult r;
-    r.dir = fresh_dir(name);
-    const std::string command = "cd '" + r.dir.string() + "' && '" + HJ_PROGRAM_DIR + "/hanjadic' --headless --ems=off --video=" +
-                                video_option(adapter) + " --keys='" + script_path(script).string() +
+    r.dir = run.dir;
+    fs::create_directories(r.dir);
+    const std::string command = "cd '" + r.dir.string() + "' && '" + run.program.string() + "' --headless " +
+                                run.options + " --video=" + run.video + " --keys='" + script.string() +
                                 "' --trace=trace.txt >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.err = read_file(r.dir / "err.txt");
     r.trace = read_trace(r.dir / "trace.txt");
     return r;
+}
+
+// Runs the program of the build headless on a script of tests/e2e/, in a fresh directory of
+// its own.
+inline RunResult run_program(const std::string& script, platform::Adapter adapter, const std::string& name) {
+    Run run;
+    run.dir = fresh_dir(name);
+    run.video = video_option(adapter);
+    return run_headless(run, script_path(script));
 }
 
 }  // namespace e2e

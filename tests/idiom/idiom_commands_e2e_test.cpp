@@ -5,9 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/idiom/program_copy.h"
 
 namespace {
@@ -99,6 +100,25 @@ TEST(IdiomRegisterE2E, NewIdiomSurvivesARestart) {
     EXPECT_EQ(panels_between(again, 0, static_cast<int>(again.trace.size())),
               (std::vector<std::string>{"一石二鳥", "一夕"}));
     EXPECT_GE(again.find("하룻저녁이란 뜻으로 아주 짧은 시간이나"), 0);
+}
+
+// The shell escape while the program has its idiom dictionary open: the interpreter gets only
+// the three standard streams (no descriptor of a dictionary file to write into), and mirvak
+// leaves the dictionary the program holds alone, so the idiom registered afterwards is counted
+// with all the others.
+TEST(IdiomRegisterE2E, TheShellGetsNoDictionaryAndMirvakLeavesTheOpenOneAlone) {
+    const ProgramCopy copy = idiom_e2e::make_program_copy(test_name());
+    const idiom_e2e::IdiomFileContents before = idiom_e2e::read_idiom_file(copy.idiom_file());
+    const RunResult r = idiom_e2e::run_in_copy(copy, "idiom/shell_merge.keys", "shell_merge");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // ls reads the list through a descriptor of its own, 3.
+    const std::string out = e2e::read_file(r.dir / "out.txt");
+    EXPECT_NE(out.find("0\n1\n2\n3\nDestination is in use!\nPress any key to return......"), std::string::npos) << out;
+    const idiom_e2e::IdiomFileContents after = idiom_e2e::read_idiom_file(copy.idiom_file());
+    ASSERT_EQ(after.records.size(), before.records.size() + 1);
+    EXPECT_EQ(after.header_count, before.header_count + 1);
+    for (size_t k = 0; k < before.records.size(); ++k)
+        ASSERT_EQ(std::memcmp(&after.records[k], &before.records[k], sizeof before.records[k]), 0) << k;
 }
 
 // The form's field moves seen in where the typed syllables land: the panel's left text column is

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/e2e/idiom/program_copy.h"
 
 namespace {
@@ -30,13 +30,13 @@ int black_in_row(const e2e::Image& img, int row) { return img.count(8, 47 + 16 *
 TEST(IdiomEditorE2E, PagingEditingFindAndRegister) {
     const ProgramCopy copy = idiom_e2e::make_program_copy(test_name());
     const idiom_e2e::IdiomFileContents before = idiom_e2e::read_idiom_file(copy.idiom_file());
-    ASSERT_EQ(before.records.size(), 679u);
+    ASSERT_EQ(before.records.size(), 850u);
     const RunResult r = idiom_e2e::run_in_copy(copy, "idiom/editor.keys", "run");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(counters(r), (std::vector<std::string>{"현재위치 :    1/ 679", "현재위치 :   26/ 679",
-                                                     "현재위치 :  679/ 679", "현재위치 :    1/ 679",
-                                                     "현재위치 :    2/ 679", "현재위치 :    2/ 680",
-                                                     "현재위치 :  680/ 680"}));
+    EXPECT_EQ(counters(r), (std::vector<std::string>{"현재위치 :    1/ 850", "현재위치 :   26/ 850",
+                                                     "현재위치 :  850/ 850", "현재위치 :    1/ 850",
+                                                     "현재위치 :    2/ 850", "현재위치 :    2/ 851",
+                                                     "현재위치 :  851/ 851"}));
     EXPECT_GE(r.find("한자음", 0, 8, 23), 0);
     EXPECT_GE(r.find("한자숙어", 0, 168, 23), 0);
     EXPECT_GE(r.find("숙어 뜻", 0, 328, 23), 0);
@@ -57,10 +57,10 @@ TEST(IdiomEditorE2E, PagingEditingFindAndRegister) {
     // The second idiom's first meaning line edited, the registered idiom appended, nothing
     // else changed.
     const idiom_e2e::IdiomFileContents after = idiom_e2e::read_idiom_file(copy.idiom_file());
-    ASSERT_EQ(after.records.size(), 680u);
-    EXPECT_EQ(after.header_count, 680);
+    ASSERT_EQ(after.records.size(), 851u);
+    EXPECT_EQ(after.header_count, 851);
     EXPECT_EQ(text_of(after.records[1].meaning1, 41), johab::from_utf8("길거리에 떠도는 뜬소문 모두"));
-    EXPECT_EQ(text_of(after.records[679].reading, 21), johab::from_utf8("가나다"));
+    EXPECT_EQ(text_of(after.records[850].reading, 21), johab::from_utf8("가나다"));
     for (size_t k = 0; k < before.records.size(); ++k) {
         if (k == 1) continue;
         EXPECT_EQ(std::memcmp(&before.records[k], &after.records[k], 124), 0) << k;
@@ -72,15 +72,15 @@ TEST(IdiomEditorE2E, PagingEditingFindAndRegister) {
 TEST(IdiomEditorE2E, WaitingPageKeyInterruptsTheRedraw) {
     const RunResult r = e2e::run_program("idiom/burst.keys", platform::Adapter::vga, "idiom_editor_burst");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(counters(r).back(), "현재위치 :   76/ 679");
+    EXPECT_EQ(counters(r).back(), "현재위치 :   76/ 850");
     // The second row of each page: records 26 and 51 are passed over, 76 is drawn.
-    EXPECT_LT(r.find("격세지감", 0, 8, 61), 0);
-    EXPECT_LT(r.find("고진감래", 0, 8, 61), 0);
-    EXPECT_GE(r.find("구화지문", 0, 8, 45), 0);
-    EXPECT_GE(r.find("국사무쌍", 0, 8, 61), 0);
+    EXPECT_LT(r.find("거두절미", 0, 8, 61), 0);
+    EXPECT_LT(r.find("계명구도", 0, 8, 61), 0);
+    EXPECT_GE(r.find("관혼상제", 0, 8, 45), 0);
+    EXPECT_GE(r.find("괄목상대", 0, 8, 61), 0);
     // Reopened on the same page and record.
-    EXPECT_EQ(r.count("현재위치 :   76/ 679"), 2);
-    EXPECT_EQ(r.count("구화지문            "), 2);
+    EXPECT_EQ(r.count("현재위치 :   76/ 850"), 2);
+    EXPECT_EQ(r.count("관혼상제            "), 2);
 }
 
 // An empty dictionary: the list is empty and Enter writes nothing; the first idiom registered

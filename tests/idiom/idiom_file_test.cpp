@@ -2,7 +2,10 @@
 // record cache, rewriting in place, appending, creating, and files of more than 1000 records.
 #include "idiom/idiom_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,7 +16,7 @@
 
 #include "core/messages.h"
 #include "core/resources.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace {
 
@@ -307,10 +310,86 @@ TEST_F(IdiomFile, MoreThanAThousandRecords) {
     EXPECT_TRUE(idiom::idiom_file_is_open());
 }
 
-TEST_F(IdiomFile, NegativeCountOpensEmpty) {
-    write(idiom_file_bytes(2, -2 & 0xFFFF));
+// A count below 0 or above the whole records present is damage: the records present are the
+// dictionary, said once, and a new idiom goes after them instead of over record 0.
+TEST_F(IdiomFile, ADamagedCountCountsTheWholeRecordsPresent) {
+    struct Case {
+        int count;
+        int loaded;
+        bool damaged;
+    };
+    for (const Case c : {Case{-1, 3, true}, Case{-2, 3, true}, Case{700, 3, true}, Case{1000, 3, true}, Case{3, 3, false},
+                         Case{1, 1, false}}) {
+        SCOPED_TRACE(c.count);
+        idiom::idiom_file_reset();
+        idiom::set_idiom_message_sink(record_message);
+        messages.clear();
+        // Three records and the start of a fourth.
+        const std::string bytes = idiom_file_bytes(3, c.count & 0xFFFF) + std::string(50, 'z');
+        write(bytes);
+        ASSERT_TRUE(idiom::idiom_open(idiom::IDIOM_FILE_NAME));
+        EXPECT_EQ(idiom::idiom_count(), c.loaded);
+        EXPECT_EQ(messages, c.damaged ? std::vector<int>{core::MSG_FILE_FORMAT} : std::vector<int>{});
+        ASSERT_TRUE(idiom::idiom_append(idiom::IDIOM_FILE_NAME, make_record("new")));
+        const std::string after = contents();
+        EXPECT_EQ(after.substr(static_cast<size_t>(idiom::IDIOM_HEADER_SIZE), static_cast<size_t>(idiom::idiom_record_offset(c.loaded)) - idiom::IDIOM_HEADER_SIZE),
+                  bytes.substr(static_cast<size_t>(idiom::IDIOM_HEADER_SIZE), static_cast<size_t>(idiom::idiom_record_offset(c.loaded)) - idiom::IDIOM_HEADER_SIZE));
+        EXPECT_EQ(idiom::idiom_header_count(reinterpret_cast<const uint8_t*>(after.data())), c.loaded + 1);
+        EXPECT_STREQ(idiom::idiom_record(c.loaded)->reading, "new");
+    }
+}
+
+// This program holds the file's lock while it has it open, so the tools leave it alone; a file
+// another program holds is only read until that program lets it go.
+TEST_F(IdiomFile, AFileAnotherProgramHoldsIsOnlyReadUntilItIsFree) {
+    write(idiom_file_bytes(3));
+    const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     ASSERT_TRUE(idiom::idiom_open(idiom::IDIOM_FILE_NAME));
-    EXPECT_EQ(idiom::idiom_count(), 0);
+    EXPECT_EQ(idiom::idiom_count(), 3);
+    EXPECT_EQ(idiom::idiom_prepare_write(), idiom::IdiomWriteCheck::refused);
+    EXPECT_FALSE(idiom::idiom_append(idiom::IDIOM_FILE_NAME, make_record("x")));
+    EXPECT_FALSE(idiom::idiom_write_record(0, make_record("x")));
+    EXPECT_EQ(messages, (std::vector<int>{idiom::IDIOM_IN_USE, idiom::IDIOM_IN_USE, idiom::IDIOM_IN_USE}));
+    EXPECT_EQ(contents(), idiom_file_bytes(3));
+    ::close(held);
+    messages.clear();
+    ASSERT_TRUE(idiom::idiom_append(idiom::IDIOM_FILE_NAME, make_record("x")));
+    EXPECT_EQ(idiom::idiom_count(), 4);
+    EXPECT_TRUE(messages.empty());
+    const int other = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the open dictionary is locked";
+    ::close(other);
+}
+
+// Another file put in place of the open one (a merge that renames its result over it): the
+// program opens it again before writing, so nothing goes to the file nobody sees any more.
+TEST_F(IdiomFile, AFileReplacedUnderTheProgramIsLoadedAgainBeforeWriting) {
+    write(idiom_file_bytes(3));
+    ASSERT_TRUE(idiom::idiom_open(idiom::IDIOM_FILE_NAME));
+    auto replace_with = [this](const std::string& bytes) {
+        std::ofstream(dir / "merged", std::ios::binary) << bytes;
+        fs::rename(dir / "merged", file);
+    };
+    replace_with(idiom_file_bytes(5));
+    ASSERT_TRUE(idiom::idiom_append(idiom::IDIOM_FILE_NAME, make_record("new")));
+    EXPECT_EQ(idiom::idiom_count(), 6);
+    std::string expected = idiom_file_bytes(5);
+    const idiom::IdiomRecord added = make_record("new");
+    expected.append(reinterpret_cast<const char*>(&added), sizeof added);
+    expected.replace(0, idiom::IDIOM_HEADER_SIZE, idiom_file_bytes(6).substr(0, idiom::IDIOM_HEADER_SIZE));
+    EXPECT_EQ(contents(), expected);
+    // An edit of record 1 ("r1") after the records were reordered goes where "r1" is now.
+    std::string reordered = idiom_file_bytes(0, 3);
+    for (int k : {2, 0, 1}) {
+        const idiom::IdiomRecord r = make_record(reading_of(k), "H" + std::to_string(k));
+        reordered.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    replace_with(reordered);
+    ASSERT_TRUE(idiom::idiom_write_record(1, make_record(reading_of(1), "EDITED")));
+    EXPECT_STREQ(idiom::idiom_record(2)->hanja, "EDITED");
+    EXPECT_STREQ(idiom::idiom_record(0)->hanja, "H2");
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

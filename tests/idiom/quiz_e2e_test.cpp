@@ -66,11 +66,11 @@ TEST(QuizE2E, SeriesVerdictsAnswersAndReview) {
         EXPECT_NE(std::find(asked.begin(), asked.end(), p), asked.end()) << p;
 
     // The answers list after the review verdict, one line per question; Enter opens the idiom
-    // panel of its first line and the Hanja panel of the second.
+    // panel of its first line and the Hanja panel of the fourth.
     const int answers = r.find("정 답", static_cast<size_t>(review));
     ASSERT_GT(answers, review);
-    EXPECT_EQ(r.trace[static_cast<size_t>(answers) + 1].text, "犬猿之間            ");
-    EXPECT_EQ(r.trace[static_cast<size_t>(answers) + 2].text, "    扇              ");
+    EXPECT_EQ(r.trace[static_cast<size_t>(answers) + 1].text, "犬兎之爭            ");
+    EXPECT_EQ(r.trace[static_cast<size_t>(answers) + 4].text, "    炭              ");
     const int idiom_panel = r.find(" 한자 숙어 뜻 ", static_cast<size_t>(answers));
     const int hanja_panel = r.find("한자 뜻", static_cast<size_t>(idiom_panel) + 1);
     EXPECT_GT(idiom_panel, answers);

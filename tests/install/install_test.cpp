@@ -3,10 +3,12 @@
 // manual pages compared with --help, the desktop entry validated and the icon decoded.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
+#include "tests/e2e/e2e_support.h"
 
 namespace {
 
@@ -130,18 +134,36 @@ void expect_main_screen(const fs::path& usr, const fs::path& trace) {
 
 TEST_F(Installed, HanjadicReachesTheMainScreenThroughItsLink) { expect_main_screen(kUsr, kRoot / "main_screen.trace"); }
 
+// The Debian package CPack makes of the build, made once per test process; empty with the
+// reason in made_output when it could not be made.
+fs::path debian_package(std::string& made_output) {
+    static fs::path deb;
+    static std::string output;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        const fs::path out = kRoot / "package";
+        const Outcome made = run(quoted(HJ_CPACK_COMMAND) + " -G DEB -B " + quoted(out) + " --config " +
+                                 quoted(fs::path(HJ_BUILD_DIR) / "CPackConfig.cmake") + " 2>&1");
+        output = made.out;
+        if (made.status == 0)
+            for (const auto& entry : fs::directory_iterator(out))
+                if (entry.path().extension() == ".deb") deb = entry.path();
+    }
+    made_output = output;
+    return deb;
+}
+
 TEST_F(Installed, DebianPackageNamesItsLibrariesAndUnpacksToAWorkingTree) {
     if (run("command -v dpkg-deb && command -v dpkg-shlibdeps").status != 0)
         GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is not installed";
-    const fs::path out = kRoot / "package";
-    const Outcome made = run(quoted(HJ_CPACK_COMMAND) + " -G DEB -B " + quoted(out) + " --config " +
-                             quoted(fs::path(HJ_BUILD_DIR) / "CPackConfig.cmake") + " 2>&1");
-    ASSERT_EQ(made.status, 0) << made.out;
-    fs::path deb;
-    for (const auto& entry : fs::directory_iterator(out))
-        if (entry.path().extension() == ".deb") deb = entry.path();
-    ASSERT_FALSE(deb.empty()) << made.out;
-    EXPECT_EQ(deb.filename().string().rfind("hanjadic_", 0), 0u) << deb;
+    std::string made;
+    const fs::path deb = debian_package(made);
+    ASSERT_FALSE(deb.empty()) << made;
+    std::string architecture = run("dpkg --print-architecture").out;
+    architecture.erase(architecture.find_last_not_of('\n') + 1);
+    EXPECT_EQ(deb.filename().string(), "hanjadic_" HJ_VERSION "_" + architecture + ".deb");
+    EXPECT_EQ(run("dpkg-deb -f " + quoted(deb) + " Version").out, HJ_VERSION "\n");
     const std::string depends = run("dpkg-deb -f " + quoted(deb) + " Depends").out;
     for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libstdc++6"})
         EXPECT_NE(depends.find(library), std::string::npos) << library << " missing in: " << depends;
@@ -149,6 +171,145 @@ TEST_F(Installed, DebianPackageNamesItsLibrariesAndUnpacksToAWorkingTree) {
     ASSERT_EQ(run("dpkg-deb -x " + quoted(deb) + " " + quoted(tree)).status, 0);
     for (const char* name : kDataFiles) EXPECT_TRUE(fs::is_regular_file(tree / "usr/lib/hanjadic" / name)) << name;
     expect_main_screen(tree / "usr", kRoot / "package.trace");
+}
+
+// Debian's package checker finds no error and no warning in the package, and its AppStream
+// description is valid; the copyright file names every source the data and fonts come from.
+TEST_F(Installed, DebianPackagePassesLintianAndAppstreamValidation) {
+    if (run("command -v dpkg-deb && command -v dpkg-shlibdeps && command -v lintian && command -v appstreamcli").status != 0)
+        GTEST_SKIP() << "dpkg-dev, lintian or appstream is not installed";
+    std::string made;
+    const fs::path deb = debian_package(made);
+    ASSERT_FALSE(deb.empty()) << made;
+    const Outcome lintian = run("lintian --fail-on error,warning " +
+                                quoted(deb) + " 2>&1");
+    EXPECT_EQ(lintian.status, 0) << lintian.out;
+    EXPECT_EQ(std::regex_search(lintian.out, std::regex("^[EW]: ", std::regex::multiline)), false) << lintian.out;
+
+    const fs::path tree = kRoot / "checked";
+    ASSERT_EQ(run("dpkg-deb -x " + quoted(deb) + " " + quoted(tree)).status, 0);
+    const Outcome appstream =
+        run("appstreamcli validate --no-net " + quoted(tree / "usr/share/metainfo/org.example.hanjadic.metainfo.xml") + " 2>&1");
+    EXPECT_EQ(appstream.status, 0) << appstream.out;
+    const std::string metainfo = read_text(tree / "usr/share/metainfo/org.example.hanjadic.metainfo.xml");
+    EXPECT_NE(metainfo.find("<release version=\"" HJ_VERSION "\""), std::string::npos);
+    EXPECT_NE(metainfo.find("doc/images/menu.png</image>"), std::string::npos) << "the README's main picture";
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">hanjadic.desktop</launchable>"), std::string::npos);
+
+    const std::string copyright = read_text(tree / "usr/share/doc/hanjadic/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    for (const char* source : {"Kim Jeong-Hwan", "Unicode, Inc.", "GNU Unifont", "u_vga16.bdf", "Choe Hwanjin",
+                               "hanjadic developers", "License: GPL-2+", "License: Baekmuk", "License: BSD-3-clause",
+                               "License: Unicode-data", "License: Expat-vga16"})
+        EXPECT_NE(copyright.find(source), std::string::npos) << source;
+    EXPECT_TRUE(fs::is_regular_file(tree / "usr/share/doc/hanjadic/changelog.gz"));
+}
+
+// A system install as a user sees it: the program directory read-only, the program run as an
+// unprivileged user (root runs it as nobody) whose data folder is ~/.local/share/hanjadic.
+class ReadOnlyInstall : public Installed {
+protected:
+    static constexpr uid_t kNobody = 65534;
+    fs::path home = kRoot / "home";
+    std::map<std::string, std::string> before;
+
+    void SetUp() override {
+        Installed::SetUp();
+        if (::geteuid() == 0 && run("command -v setpriv").status != 0) GTEST_SKIP() << "setpriv is not installed";
+        fs::create_directories(home);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+        }
+        for (const auto& entry : fs::directory_iterator(kProgramDir)) before[entry.path().filename()] = read_text(entry.path());
+        fs::permissions(kProgramDir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        for (const char* name : kDataFiles)
+            fs::permissions(kProgramDir / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    void TearDown() override { fs::permissions(kProgramDir, fs::perms::owner_write, fs::perm_options::add); }
+
+    // Runs a key script of tests/e2e with the installed hanjadic, as the user; the trace and
+    // the shots land in the user's home.
+    e2e::RunResult run_user(const std::string& script, const std::string& name, const std::string& environment = "") {
+        e2e::RunResult r;
+        r.dir = home / name;
+        fs::create_directories(r.dir);
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::chown(r.dir.c_str(), kNobody, kNobody), 0);
+        }
+        const std::string user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        const Outcome o = run("cd " + quoted(r.dir) + " && " + user + "env -u XDG_DATA_HOME HOME=" + quoted(home) + " " +
+                              environment + " " + quoted(kUsr / "bin/hanjadic") + " --headless --keys=" +
+                              quoted(e2e::script_path(script)) + " --trace=trace.txt 2>&1");
+        r.status = o.status;
+        r.err = o.out;
+        r.trace = e2e::read_trace(r.dir / "trace.txt");
+        return r;
+    }
+    fs::path user_copy(const char* name) const { return home / ".local/share/hanjadic" / name; }
+
+    void expect_program_directory_unchanged() {
+        std::map<std::string, std::string> now;
+        for (const auto& entry : fs::directory_iterator(kProgramDir)) now[entry.path().filename()] = read_text(entry.path());
+        EXPECT_TRUE(now == before) << "the program directory changed";
+    }
+};
+
+// The panel's meaning line and its first column (the panel is centred on the VGA screen).
+constexpr int kPanelMeaningX = 8 * (26 + 4);
+constexpr int kPanelMeaningY = (480 - 116) / 2 + 19 + 56;
+
+TEST_F(ReadOnlyInstall, EditsOfAUserGoToWholeCopiesInTheirDataFolderAndSurviveARestart) {
+    // XDG_DATA_HOME set but empty counts as unset: the copies go to ~/.local/share/hanjadic.
+    const e2e::RunResult edit = run_user("panel/f2_edit.keys", "edit", "XDG_DATA_HOME=");
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    EXPECT_LT(edit.find(" 화일을 열 수 없습니다. "), 0) << edit.err;
+    const e2e::RunResult add = run_user("idiom/register.keys", "register");
+    ASSERT_EQ(add.status, 0) << add.err;
+    EXPECT_LT(add.find(" 화일을 열 수 없습니다. "), 0);
+
+    // Whole copies, the change in them, nothing half-made beside them.
+    ASSERT_TRUE(fs::is_regular_file(user_copy("hmean.dat")));
+    ASSERT_TRUE(fs::is_regular_file(user_copy("hjidiom.dat")));
+    EXPECT_EQ(fs::file_size(user_copy("hmean.dat")), before["hmean.dat"].size());
+    EXPECT_GT(fs::file_size(user_copy("hjidiom.dat")), before["hjidiom.dat"].size()) << "one idiom more";
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / ".local/share/hanjadic"), fs::directory_iterator{}), 2);
+    expect_program_directory_unchanged();
+
+    // A new run reads the copies: the meaning and the idiom are there.
+    const e2e::RunResult reopened = run_user("panel/f2_reopen.keys", "reopen");
+    ASSERT_EQ(reopened.status, 0) << reopened.err;
+    const int title = reopened.find("한자 뜻");
+    ASSERT_GE(title, 0);
+    EXPECT_GT(reopened.find("아름다울곱다", static_cast<size_t>(title), kPanelMeaningX, kPanelMeaningY), title);
+    const e2e::RunResult found = run_user("idiom/register_check.keys", "check");
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_GE(found.find("하룻저녁이란 뜻으로 아주 짧은 시간이나"), 0);
+    expect_program_directory_unchanged();
+}
+
+TEST_F(ReadOnlyInstall, AnEditThatCannotBeSavedNamesTheFileAndLeavesTheScreenAsTheFileIs) {
+    // The user's data folder is there but may not be written (nor can root's be, as nobody).
+    fs::create_directories(home / ".local/share/hanjadic");
+    if (::geteuid() == 0) {
+        for (const fs::path& p : {home / ".local", home / ".local/share", home / ".local/share/hanjadic"})
+            ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+    }
+    fs::permissions(home / ".local/share/hanjadic", fs::perms::owner_read | fs::perms::owner_exec);
+    const e2e::RunResult edit = run_user("../install/refused_edit.keys", "refused");
+    fs::permissions(home / ".local/share/hanjadic", fs::perms::owner_all);
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    const int message = edit.find(" 화일을 열 수 없습니다. ");
+    ASSERT_GE(message, 0);
+    EXPECT_GT(edit.find("/.local/share/hanjadic/hmean.dat: Permission denied", static_cast<size_t>(message)), message);
+    // After the message the panel shows the meaning the file holds, not the one typed.
+    const int typed = edit.find("곱");
+    ASSERT_GE(typed, 0);
+    EXPECT_LT(typed, message);
+    EXPECT_GT(edit.find("아름다울", static_cast<size_t>(message), kPanelMeaningX, kPanelMeaningY), message);
+    EXPECT_LT(edit.find("곱", static_cast<size_t>(message)), 0) << "the unsaved edit is shown again";
+    EXPECT_FALSE(fs::exists(user_copy("hmean.dat")));
+    expect_program_directory_unchanged();
 }
 
 TEST_F(Installed, ToolsPrintTheirUsageThroughTheirLinks) {
@@ -178,7 +339,7 @@ TEST_F(Installed, ManualPageAndHelpNameTheSameOptions) {
     const std::string page = read_text(fs::path(HJ_SOURCE_DIR) / "doc/hanjadic.1");
     const std::set<std::string> in_help = long_options(help.out);
     EXPECT_EQ(long_options(man_section(page, "OPTIONS")), in_help);
-    EXPECT_EQ(in_help.size(), 9u);
+    EXPECT_EQ(in_help.size(), 10u);
     EXPECT_NE(help.out.find("/c [cache size]"), std::string::npos);
     EXPECT_NE(roff_plain(page).find("/c ["), std::string::npos);
     // Each page is roff that formats without a warning.
@@ -188,9 +349,14 @@ TEST_F(Installed, ManualPageAndHelpNameTheSameOptions) {
                                      quoted(fs::path(HJ_SOURCE_DIR) / "doc" / (std::string(name) + ".1")) + " 2>&1");
             EXPECT_EQ(lint.out, "") << name;
         }
-    // The installed page is the compressed source.
+    // The installed page is the compressed source with the build's version, which --version
+    // prints too.
     const Outcome unpacked = run("gzip -dc " + quoted(kUsr / "share/man/man1/hanjadic.1.gz"));
-    EXPECT_EQ(unpacked.out, page);
+    const Outcome version = run(quoted(kUsr / "bin/hanjadic") + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "hanjadic " HJ_VERSION "\n");
+    EXPECT_EQ(unpacked.out, std::regex_replace(page, std::regex("@PROJECT_VERSION@"), HJ_VERSION));
+    EXPECT_NE(unpacked.out.find("\"hanjadic " HJ_VERSION "\""), std::string::npos);
 }
 
 TEST_F(Installed, DesktopEntryIsValid) {
@@ -205,44 +371,59 @@ TEST_F(Installed, DesktopEntryIsValid) {
     EXPECT_EQ(r.out, "");
 }
 
-TEST_F(Installed, IconIsTheGlyphOfHanFromTheFont) {
+// The glyph of 漢 in one of the program's fonts: rows of whole bytes, the leftmost pixel first.
+std::vector<unsigned char> han_glyph(const char* font_name, int size) {
     const std::string code = johab::from_utf8("漢");
     const int index =
-        dict::hanja_index_of(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
-    std::ifstream font(kProgramDir / "HANJA24.FNT", std::ios::binary);
-    font.seekg(static_cast<std::streamoff>(index) * 72);
-    std::array<unsigned char, 72> glyph{};
-    ASSERT_TRUE(font.read(reinterpret_cast<char*>(glyph.data()), glyph.size()));
-    for (const int size : {32, 64, 128}) {
-        SCOPED_TRACE(size);
-        const fs::path file = kUsr / "share/icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps/hanjadic.png";
+        johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+    std::vector<unsigned char> glyph(static_cast<size_t>(size * size / 8));
+    std::ifstream font(kProgramDir / font_name, std::ios::binary);
+    font.seekg(static_cast<std::streamoff>(index) * static_cast<std::streamoff>(glyph.size()));
+    font.read(reinterpret_cast<char*>(glyph.data()), static_cast<std::streamsize>(glyph.size()));
+    return font ? glyph : std::vector<unsigned char>{};
+}
+
+TEST_F(Installed, IconsAreTheGlyphOfHanFromTheFontsAtEveryHicolorSize) {
+    // Each size shows the 24-dot or the 16-dot glyph at a whole scale inside a blue margin.
+    struct Layout {
+        int size, glyph, scale, margin;
+    };
+    for (const Layout l : {Layout{16, 16, 1, 0}, Layout{24, 16, 1, 4}, Layout{32, 24, 1, 4}, Layout{48, 16, 2, 8},
+                           Layout{64, 24, 2, 8}, Layout{128, 24, 4, 16}, Layout{256, 24, 8, 32}}) {
+        SCOPED_TRACE(l.size);
+        const std::vector<unsigned char> glyph = han_glyph(l.glyph == 24 ? "HANJA24.FNT" : "hanja.fnt", l.glyph);
+        ASSERT_FALSE(glyph.empty());
+        const std::string dir = std::to_string(l.size) + "x" + std::to_string(l.size);
+        const fs::path file = kUsr / "share/icons/hicolor" / dir / "apps/hanjadic.png";
         png_image png{};
         png.version = PNG_IMAGE_VERSION;
         ASSERT_TRUE(png_image_begin_read_from_file(&png, file.c_str())) << file;
         png.format = PNG_FORMAT_RGBA;
         std::vector<unsigned char> px(PNG_IMAGE_SIZE(png));
         ASSERT_TRUE(png_image_finish_read(&png, nullptr, px.data(), 0, nullptr));
-        ASSERT_EQ(png.width, static_cast<unsigned>(size));
-        ASSERT_EQ(png.height, static_cast<unsigned>(size));
-        const int scale = size / 32;
-        const int margin = 4 * scale;
+        ASSERT_EQ(png.width, static_cast<unsigned>(l.size));
+        ASSERT_EQ(png.height, static_cast<unsigned>(l.size));
         int ink = 0, wrong = 0;
-        // Inside a blue margin, each glyph pixel is a block of white or desktop blue.
-        for (int gy = 0; gy < 24; ++gy) {
-            for (int gx = 0; gx < 24; ++gx) {
-                const bool bit = (glyph[static_cast<size_t>(gy * 3 + gx / 8)] & (0x80 >> (gx % 8))) != 0;
-                const unsigned char* p = &px[static_cast<size_t>(((margin + gy * scale + scale - 1) * size + margin + gx * scale) * 4)];
+        // Each glyph pixel is a block of white or desktop blue; the cut corners are clear.
+        for (int gy = 0; gy < l.glyph; ++gy) {
+            for (int gx = 0; gx < l.glyph; ++gx) {
+                const bool bit = (glyph[static_cast<size_t>(gy * (l.glyph / 8) + gx / 8)] & (0x80 >> (gx % 8))) != 0;
+                const int x = l.margin + gx * l.scale, y = l.margin + gy * l.scale + l.scale - 1;
+                const unsigned char* p = &px[static_cast<size_t>((y * l.size + x) * 4)];
+                if (p[3] == 0) continue;
                 const bool white = p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF;
                 const bool blue = p[0] == 0 && p[1] == 0 && p[2] == 0xAA;
                 ink += bit;
                 wrong += bit ? !white : !blue;
             }
         }
-        EXPECT_GT(ink, 40) << "the glyph is nearly empty";
+        EXPECT_GT(ink, 30) << "the glyph is nearly empty";
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(px[3], 0) << "the corner is transparent";
-        const unsigned char* edge = &px[static_cast<size_t>((size / 2 * size + margin - 1) * 4)];
-        EXPECT_EQ(edge[2], 0xAA) << "the margin is desktop blue";
+        if (l.margin > 0) {
+            const unsigned char* edge = &px[static_cast<size_t>((l.size / 2 * l.size + l.margin - 1) * 4)];
+            EXPECT_EQ(edge[2], 0xAA) << "the margin is desktop blue";
+        }
     }
 }
 

@@ -164,6 +164,24 @@ TEST_F(Ems, MappingAPageAgainKeepsWhatWasWrittenThroughEitherView) {
     EXPECT_EQ(page(1)[9], 0x5A);
 }
 
+#if defined(__linux__)
+// Here a map is a mapping of the page itself, as on the card: a page seen through two physical
+// pages shows a write through one in the other at once, with no remap between.
+TEST_F(Ems, APageSeenTwiceIsOnePage) {
+    uint16_t h = 0;
+    ASSERT_EQ(emm_allocate(3, h), EMS_OK);
+    ASSERT_EQ(emm_map(h, 2, 0), EMS_OK);
+    ASSERT_EQ(emm_map(h, 2, 3), EMS_OK);
+    page(3)[500] = 0x42;
+    EXPECT_EQ(page(0)[500], 0x42);
+    page(0)[EMS_PAGE_SIZE - 1] = 0x24;
+    EXPECT_EQ(page(3)[EMS_PAGE_SIZE - 1], 0x24);
+    ASSERT_EQ(emm_map(h, 1, 0), EMS_OK);
+    EXPECT_EQ(page(0)[500], 0) << "another page shows its own bytes";
+    EXPECT_EQ(page(3)[500], 0x42);
+}
+#endif
+
 TEST_F(Ems, SavedMapComesBack) {
     uint16_t h = 0;
     ASSERT_EQ(emm_allocate(2, h), EMS_OK);

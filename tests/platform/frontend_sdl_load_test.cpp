@@ -27,7 +27,7 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 Outcome run(const std::string& name, const std::string& environment, const std::string& arguments) {
     const fs::path err = fs::path(HJ_TEST_TMP) / "sdl_load" / (name + ".stderr.txt");
     fs::create_directories(err.parent_path());
-    const std::string command = "cd / && " + environment + " timeout 60 " +
+    const std::string command = "cd / && DISPLAY=:999 " + environment + " timeout 60 " +
                                 quoted(fs::path(HJ_PROGRAM_DIR) / "hanjadic") + " " + arguments +
                                 " </dev/null >/dev/null 2>" + quoted(err);
     Outcome o;
@@ -65,6 +65,25 @@ TEST(SdlLoading, AWindowWithoutAUsableLibraryEndsWithItsReasonAndStatus1) {
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find("hanjadic: cannot open the window: "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+// Where no window can be seen (no desktop, a display that refuses, or only SDL's drivers that
+// draw into memory) the run ends with status 1 and one line saying so and how to run instead;
+// it never waits on an invisible window.
+TEST(SdlLoading, WithoutADisplayTheRunEndsWithOneLineAndStatus1) {
+    for (const char* environment : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                    "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=/nonexistent/x11:0",
+                                    "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
+                                    "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy"}) {
+        SCOPED_TRACE(environment);
+        const Outcome r = run("no_display", std::string("env ") + environment, "");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("hanjadic: no display to open the window on (", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("; run it from a desktop session, or without a window: hanjadic --headless --keys=FILE\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "more than one line: " << r.err;
     }
 }
 

@@ -1,6 +1,6 @@
 // Rendering of the screen for the window and the shots: VGA planes to colour indices, the
 // interleaved Hercules page, and the 80x25 text screen with its font and cursor.
-#include "platform/frontend_render.h"
+#include "private/frontend_render.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "platform/frontend.h"
 #include "platform/options.h"
+#include "platform/textmode.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -111,6 +112,50 @@ TEST(FrontendRender, CurrentScreenFollowsTheModeAndTheGivenFont) {
     EXPECT_EQ(image.height, 400);
     video_reset();
     set_text_mode_font(nullptr);
+}
+
+// The window redraws only the rows that changed: drawn into an image that holds an older
+// screen, those rows must come out as a whole render of the new screen.
+TEST(FrontendRender, RowsRenderedIntoAnOlderImageMatchAWholeRender) {
+    for (const VideoMode mode : {VideoMode::vga_graphics, VideoMode::hercules_graphics}) {
+        video_reset();
+        set_video_mode(mode);
+        FrameImage image;
+        render_current_screen(image);
+        VideoMemory& m = video_memory();
+        for (int y = 100; y <= 131; ++y) {
+            const int offset = mode == VideoMode::vga_graphics ? vga_byte_offset(8, y) : hercules_byte_offset(8, y);
+            m.vga_planes[1][offset] = 0x5A;
+            m.hercules[offset] = 0xA5;
+        }
+        render_current_rows(image, 100, 131);
+        FrameImage whole;
+        render_current_screen(whole);
+        EXPECT_EQ(image.pixels, whole.pixels) << static_cast<int>(mode);
+    }
+    video_reset();
+}
+
+// A screen changed through any of these paths must move the generation, or the window would
+// keep showing the old picture; reading the screen must not, or it would be sent for nothing.
+TEST(FrontendRender, ScreenGenerationMovesWithEveryChangeAndNotWithReading) {
+    video_reset();
+    uint64_t before = screen_generation();
+    set_video_mode(VideoMode::vga_graphics);
+    EXPECT_NE(screen_generation(), before);
+    before = screen_generation();
+    video_memory().vga_planes[0][0] = 0xFF;
+    EXPECT_NE(screen_generation(), before);
+    before = screen_generation();
+    FrameImage image;
+    render_current_screen(image);
+    EXPECT_EQ(video_memory_view().vga_planes[0][0], 0xFF);
+    EXPECT_EQ(screen_generation(), before);
+    set_video_mode(VideoMode::text);
+    before = screen_generation();
+    text_print("x");
+    EXPECT_NE(screen_generation(), before);
+    video_reset();
 }
 
 TEST(Trace, WritesOneLinePerStringAndNothingWithoutTheOption) {

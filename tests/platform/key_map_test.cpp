@@ -1,13 +1,13 @@
 // The one keyboard table seen by both front-ends: a browser key name and the SDL scancode of the
 // same key give the same key word.
-#include "platform/key_map.h"
+#include "private/key_map.h"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "platform/sdl_key_map.h"
+#include "private/sdl_key_map.h"
 
 namespace platform {
 namespace {

@@ -43,9 +43,25 @@ TEST(Options, PlatformOptionsAreRemovedFromTheProgramArguments) {
 TEST(Options, UnknownOrMalformedOptionsAreNamed) {
     for (const char* bad : {"--video=cga", "--ems=maybe", "--ems-pages=-1", "--ems-pages=x", "--headless=yes",
                             "--keys=", "--date=2024-13-01", "--date=2023-02-29", "--date=2024-04-31", "--date=-999-01-01", "--date=2024-2-1", "--date=20240201", "--scale=0",
-                            "--scale=17", "--help=1", "--colour", "--"}) {
+                            "--scale=17", "--help=1", "--version=1", "--colour", "--"}) {
         const platform::CommandLine cl = parse({"/c", bad});
         EXPECT_EQ(cl.error, bad);
+    }
+}
+
+TEST(Options, HelpHasAShortFormAndVersionIsAnOption) {
+    struct Case {
+        std::vector<std::string> words;
+        bool help, version;
+        std::vector<std::string> program_args;
+    };
+    for (const Case& c : {Case{{"-h"}, true, false, {}}, Case{{"--help"}, true, false, {}},
+                          Case{{"/c", "--version"}, false, true, {"/c"}}, Case{{"-x", "/c"}, false, false, {"-x", "/c"}}}) {
+        const platform::CommandLine cl = parse(c.words);
+        EXPECT_EQ(cl.error, "");
+        EXPECT_EQ(cl.options.help, c.help) << c.words[0];
+        EXPECT_EQ(cl.options.version, c.version) << c.words[0];
+        EXPECT_EQ(cl.program_args, c.program_args) << c.words[0];
     }
 }
 

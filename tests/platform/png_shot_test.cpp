@@ -1,6 +1,6 @@
 // PNG shots decoded back with libpng: the right size and the expected pixels for VGA,
 // Hercules and the text screen.
-#include "platform/png_shot.h"
+#include "private/png_shot.h"
 
 #include <png.h>
 

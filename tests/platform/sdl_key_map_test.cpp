@@ -1,5 +1,5 @@
 // SDL key events to BIOS key words and shift flags, US layout.
-#include "platform/sdl_key_map.h"
+#include "private/sdl_key_map.h"
 
 #include <gtest/gtest.h>
 

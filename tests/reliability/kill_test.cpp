@@ -6,7 +6,7 @@
 // disk, and the next start works. HJ_RELIABILITY_KILLS sets the kills per scenario.
 #include "tests/reliability/reliability_support.h"
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 
 namespace reliability {
 namespace {
@@ -217,6 +217,13 @@ TEST(KillMerge, DestinationOldOrMerged) {
         survived += o.signal == SIGKILL;
     }
     report_figure("kills mirvak", survived);
+    // No killed run leaves its new file beside the destination (the next run would clear one).
+    long leftovers = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(copy.prog()))
+        leftovers += e.path().filename().string().find("hjidiom.dat") != std::string::npos &&
+                     e.path().filename() != "hjidiom.dat";
+    report_figure("leftovers mirvak", leftovers);
+    EXPECT_EQ(leftovers, 0);
 }
 
 // A run killed between writing a new idiom and its count leaves the record uncounted after the

@@ -112,7 +112,9 @@ struct Child {
     fs::path dir;
 };
 
-inline Child start(const fs::path& program, const std::vector<std::string>& args, const fs::path& dir) {
+// interpreter: what the shell escape starts (by default a command that ends at once).
+inline Child start(const fs::path& program, const std::vector<std::string>& args, const fs::path& dir,
+                   const char* interpreter = "/bin/true") {
     Child c;
     c.dir = dir;
     fs::create_directories(dir);
@@ -126,8 +128,7 @@ inline Child start(const fs::path& program, const std::vector<std::string>& args
         if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) _exit(126);
         int null = ::open("/dev/null", O_RDONLY);
         if (null >= 0) dup2(null, 0);
-        // The shell escape starts a command that ends at once and reads nothing.
-        setenv("COMSPEC", "/bin/true", 1);
+        setenv("COMSPEC", interpreter, 1);
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "screen/framebuffer.h"
+#include "private/framebuffer.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {

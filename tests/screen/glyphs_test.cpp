@@ -8,7 +8,7 @@
 
 #include "platform/ems.h"
 #include "screen/ems.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {
@@ -88,18 +88,6 @@ TEST(AsciiGlyphs, FillOnlyTheFirstSixteenBytes) {
     load_ascii_glyph(0xDD);
     EXPECT_EQ(0, std::memcmp(glyph_buffer().data(), screen_test::ascii_glyph(0xDD), 16));
     for (size_t i = 16; i < 32; ++i) EXPECT_EQ(glyph_buffer()[i], 0x5A);
-}
-
-TEST(HanjaIndex, CoversTheTwoTrailRangesAndRejectsTheRest) {
-    struct Case {
-        uint8_t lead, trail;
-        int index;
-    };
-    const Case cases[] = {
-        {0xE0, 0x31, 0}, {0xE0, 0x7E, 77}, {0xE0, 0x91, 78}, {0xE1, 0x31, 188}, {0xF9, 0xFE, 4887},
-        {0xE0, 0x30, -1}, {0xE0, 0x80, -1}, {0xE0, 0xFF, -1}, {0xFA, 0x31, -1}, {0xDF, 0x91, -1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(hanja_glyph_index(c.lead, c.trail), c.index) << std::hex << +c.lead << " " << +c.trail;
 }
 
 // A font file whose record n holds bytes derived from n.

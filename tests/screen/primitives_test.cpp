@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "screen/framebuffer.h"
+#include "private/framebuffer.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {
@@ -292,6 +292,55 @@ TEST_P(Primitives, ImagesAndOffScreenSavesGiveBackTheScreen) {
                 ASSERT_EQ(platform::video_memory().hercules[copy], saved_before.hercules[orig]);
             }
         }
+}
+
+// Rectangles that hang over the edges of the screen: the bytes off the screen read 0 in an
+// image, are stored as 0 in a save, and are never written back.
+TEST_P(Primitives, ImagesAndSavesClipAtTheScreenEdges) {
+    const int height = screen_info().screen_height, line = screen_info().bytes_per_line;
+    struct Case {
+        int column, y, width, rows;
+    };
+    const Case cases[] = {{-2, 5, 6, 4}, {line - 3, 10, 6, 3}, {10, height - 2, 4, 5}, {-3, -2, line + 6, 3}};
+    const int planes = is_vga() ? 4 : 1;
+    auto bytes = [](int p) { return is_vga() ? platform::video_memory().vga_planes[p].data() : platform::video_memory().hercules.data(); };
+    for (const Case& c : cases) {
+        for (int y = 0; y < height; ++y) draw_line(0, y, 639, y, is_vga() ? y % 16 : y % 2);
+        static platform::VideoMemory before;
+        before = platform::video_memory();
+        auto original = [&](int p, size_t at) { return is_vga() ? before.vga_planes[p][at] : before.hercules[at]; };
+        auto on = [&](int column, int y) { return column >= 0 && column < line && y >= 0 && y < height; };
+        std::vector<uint8_t> image(image_size(c.width, c.rows));
+        ASSERT_TRUE(get_image(c.column, c.y, c.width, c.rows, image));
+        ASSERT_TRUE(save_offscreen(c.column, c.y, c.width, c.rows, 0));
+        size_t at = 4;
+        for (int r = 0; r < c.rows; ++r)
+            for (int p = 0; p < planes; ++p)
+                for (int b = 0; b < c.width; ++b, ++at) {
+                    const int column = c.column + b, y = c.y + r;
+                    const uint8_t want = on(column, y) ? original(p, static_cast<size_t>(fb::row_offset(y) + column)) : 0;
+                    ASSERT_EQ(image[at], want) << c.column << "," << c.y << " r" << r << " p" << p << " b" << b;
+                }
+        fill_byte_box(0, 0, line - 1, height - 1, is_vga() ? 5 : 0x00AA);
+        static platform::VideoMemory filled;
+        filled = platform::video_memory();
+        for (const bool from_save : {false, true}) {
+            platform::video_memory() = filled;
+            if (from_save)
+                restore_offscreen(c.column, c.y, 0);
+            else
+                put_image(c.column, c.y, image);
+            for (int y = 0; y < height; ++y)
+                for (int column = 0; column < line; ++column) {
+                    const auto off = static_cast<size_t>(fb::row_offset(y) + column);
+                    const bool inside = column >= c.column && column < c.column + c.width && y >= c.y && y < c.y + c.rows;
+                    for (int p = 0; p < planes; ++p) {
+                        const uint8_t want = inside ? original(p, off) : (is_vga() ? filled.vga_planes[p][off] : filled.hercules[off]);
+                        ASSERT_EQ(bytes(p)[off], want) << from_save << " " << c.column << "," << c.y << " at " << column << "," << y;
+                    }
+                }
+        }
+    }
 }
 
 TEST_P(Primitives, OffScreenSavesThatDoNotFitAreRefused) {

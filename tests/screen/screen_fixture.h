@@ -1,4 +1,4 @@
-// Test fixture for the screen and text layers: an emulated adapter of the chosen kind in
+// Test fixture for the screen layer: an emulated adapter of the chosen kind in
 // graphics mode, synthetic built-in fonts whose every glyph is distinct, and pixel readers.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/options.h"
+#include "platform/reset.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
 #include "screen/char_draw.h"
@@ -18,10 +19,9 @@
 #include "screen/glyphs.h"
 #include "screen/hanja_source.h"
 #include "screen/primitives.h"
+#include "screen/reset.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
-#include "textui/screen_areas.h"
-#include "textui/text_output.h"
 
 namespace screen_test {
 
@@ -68,24 +68,19 @@ inline std::string tmp_path(const std::string& name) {
     return test_tmp_dir() + "/" + name + "." + std::to_string(getpid());
 }
 
-// Starts every screen module afresh on the given adapter, in graphics mode; drawn strings go
-// to the trace file when one is named.
-inline void start_screen(platform::Adapter adapter, const std::string& trace_file = "") {
+// Starts the platform and screen modules afresh on the given adapter, in graphics mode; drawn
+// strings go to the trace file when one is named. The fixtures of higher folders name the
+// resets of their own modules, which run before graphics starts.
+inline void start_screen(platform::Adapter adapter, const std::string& trace_file = "",
+                         void (*reset_higher_modules)() = nullptr) {
     platform::Options o;
     o.video = adapter;
     o.headless = true;
     o.trace_file = trace_file;
     platform::set_options(o);
-    platform::trace_reset();
-    platform::video_reset();
-    screen::screen_reset();
-    screen::char_draw_reset();
-    screen::colors_reset();
-    screen::primitives_reset();
-    screen::windows_reset();
-    screen::hanja_source_reset();
-    textui::screen_areas_reset();
-    textui::text_output_reset();
+    platform::reset_platform();
+    screen::reset_screen();
+    if (reset_higher_modules != nullptr) reset_higher_modules();
     screen::init_screen(screen::select_video_driver, test_hangul_font().data(), test_ascii_font().data());
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "search/meaning_match.h"
 
 namespace {

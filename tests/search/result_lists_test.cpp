@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_file.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_file.h"
+#include "johab/hanja_code.h"
 #include "search/result_lists.h"
 
 namespace {
@@ -81,13 +82,13 @@ TEST(ReadingInGroup, KeepsTheReadingsHanjaThatAreMembersInIndexOrder) {
     const std::array<int16_t, 5> members{2, 5, 6, 9, 4000};
     std::array<uint16_t, search::COMPOUND_LIST_SIZE> out{};
     ASSERT_EQ(search::reading_in_group(4, 4, members, out), 2);  // Hanja 4..7
-    EXPECT_EQ(out[0], dict::hanja_code(5));
-    EXPECT_EQ(out[1], dict::hanja_code(6));
+    EXPECT_EQ(out[0], johab::hanja_code(5));
+    EXPECT_EQ(out[1], johab::hanja_code(6));
     EXPECT_EQ(search::reading_in_group(10, 3, members, out), 0);
     // A list too small for the matches is never overrun.
     std::array<uint16_t, 1> one{};
     EXPECT_EQ(search::reading_in_group(0, 10, members, one), 1);
-    EXPECT_EQ(one[0], dict::hanja_code(2));
+    EXPECT_EQ(one[0], johab::hanja_code(2));
 }
 
 TEST(ReadingInGroup, TheLargestReadingFitsTheCompoundList) {
@@ -97,7 +98,7 @@ TEST(ReadingInGroup, TheLargestReadingFitsTheCompoundList) {
     std::array<uint16_t, search::COMPOUND_LIST_SIZE> out{};
     out[64] = 0xABCD;
     EXPECT_EQ(search::reading_in_group(637, 64, members, out), 64);
-    EXPECT_EQ(out[63], dict::hanja_code(700));
+    EXPECT_EQ(out[63], johab::hanja_code(700));
     EXPECT_EQ(out[64], 0xABCD);
 }
 
@@ -110,10 +111,10 @@ TEST(GroupCodes, AllOrOnlyTheWantedRemainingStrokesAndNoIndexOutsideTheTables) {
     const std::array<int16_t, 5> members{3, 8, 4888, -7, 9};
     std::array<uint16_t, 5> out{};
     ASSERT_EQ(search::group_codes(members, remaining, -1, out), 3);
-    EXPECT_EQ(out[0], dict::hanja_code(3));
-    EXPECT_EQ(out[2], dict::hanja_code(9));
+    EXPECT_EQ(out[0], johab::hanja_code(3));
+    EXPECT_EQ(out[2], johab::hanja_code(9));
     ASSERT_EQ(search::group_codes(members, remaining, 4, out), 2);
-    EXPECT_EQ(out[1], dict::hanja_code(9));
+    EXPECT_EQ(out[1], johab::hanja_code(9));
     EXPECT_EQ(search::group_codes(members, remaining, 5, out), 0);
     EXPECT_EQ(search::group_codes(members, remaining, -2, out), 0);
 }

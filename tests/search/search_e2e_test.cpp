@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dict/hanja_tables.h"
-#include "core/dict/index_file.h"
-#include "screen/johab/johab_unicode.h"
+#include "dict/hanja_tables.h"
+#include "dict/index_file.h"
+#include "johab/johab_unicode.h"
 #include "search/result_lists.h"
 #include "tests/e2e/e2e_support.h"
 
@@ -45,17 +45,11 @@ fs::path test_dir() {
 // Runs the script in a fresh directory with the program of program_dir; the shots land there.
 RunResult run(const std::string& script, const fs::path& dir, const fs::path& program_dir = HJ_PROGRAM_DIR,
               const std::string& video = "vga") {
-    RunResult r;
-    r.dir = dir;
-    fs::create_directories(dir);
-    const std::string command = "cd '" + dir.string() + "' && '" + (program_dir / "hanjadic").string() +
-                                "' --headless --ems=off --video=" + video + " --keys='" +
-                                (fs::path(HJ_SOURCE_DIR) / "tests/e2e/search" / script).string() + "' --trace=trace.txt >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = e2e::read_file(dir / "err.txt");
-    r.trace = e2e::read_trace(dir / "trace.txt");
-    return r;
+    e2e::Run run;
+    run.program = program_dir / "hanjadic";
+    run.dir = dir;
+    run.video = video;
+    return e2e::run_headless(run, e2e::script_path("search/" + script));
 }
 
 RunResult run_fresh(const std::string& script, const std::string& video = "vga") {
@@ -77,7 +71,7 @@ std::vector<std::string> grid_page(const RunResult& r, int title) {
     return cells;
 }
 
-std::string utf8_of_index(int h) { return johab::to_utf8(dict::hanja_code_of(h)); }
+std::string utf8_of_index(int h) { return johab::to_utf8(dict::hanja_code_of(h).data()); }
 
 dict::IndexTables real_index() {
     std::ifstream in(std::string(HJ_PROGRAM_DIR) + "/hanja.tbl", std::ios::binary);

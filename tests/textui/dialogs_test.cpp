@@ -14,18 +14,19 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/frontend_render.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
+#include "platform/video_memory.h"
 #include "platform/keycodes.h"
 #include "platform/trace.h"
 #include "screen/char_draw.h"
-#include "screen/johab/johab_unicode.h"
-#include "tests/screen/screen_fixture.h"
+#include "johab/johab_unicode.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -97,14 +98,8 @@ protected:
     std::string trace_file = screen_test::tmp_path("dialogs_trace.txt");
 
     void SetUp() override {
-        screen_test::start_screen(platform::Adapter::vga, trace_file);
-        platform::keyboard_reset();
-        platform::clock_reset();
-        keyboard_state.reset();
-        input_state.reset();
-        composition.reset();
-        line_editor.reset();
-        dialog_state.reset();
+        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
+        textui::reset_textui();
         screen::fill_box(0, 0, 639, 479, DESKTOP);
     }
     void TearDown() override {
@@ -172,9 +167,9 @@ TEST_F(Dialogs, MessageBoxTakesAPushedBackKeyAfterHalfASecond) {
     push_back_key(platform::KEY_ESC);
     message_box("x");
     EXPECT_EQ(platform::clock_ms(), 500u);
-    EXPECT_EQ(keyboard_state.pushed_key, 0);
+    EXPECT_EQ(keyboard_state().pushed_key, 0);
     // The keyboard's own key is still there for whoever reads next.
-    EXPECT_EQ(read_key(KEY_READ), platform::KEY_ENTER);
+    EXPECT_EQ(read_key(), platform::KEY_ENTER);
 }
 
 TEST_F(Dialogs, InputBoxAnswers) {
@@ -216,7 +211,7 @@ TEST_F(Dialogs, InputBoxShowsTheDefaultHighlightedUntilTheFirstKey) {
     const std::string before = shot_path("input_box_open"), after = shot_path("input_box_right");
     feed("shot " + before + "\nkey Right\nshot " + after + "\nkey Enter\n");
     char buffer[6] = "12";
-    line_editor.edit_cursor = 7;
+    set_edit_cursor(7);
     set_key_hook(marker_hook);
     screen::set_glyph_effects(screen::EFFECT_BOLD);
     EXPECT_EQ(input_box(10, 100, "Number?", buffer, 5), 1);
@@ -239,8 +234,8 @@ TEST_F(Dialogs, InputBoxShowsTheDefaultHighlightedUntilTheFirstKey) {
     EXPECT_TRUE(shows_glyph(moved, 11, 124, '1', false));
 
     // Everything as it was.
-    EXPECT_EQ(line_editor.edit_cursor, 7);
-    EXPECT_EQ(line_editor.key_hook, marker_hook);
+    EXPECT_EQ(line_editor().edit_cursor, 7);
+    EXPECT_EQ(line_editor().key_hook, marker_hook);
     EXPECT_EQ(screen::glyph_effects(), screen::EFFECT_BOLD);
     EXPECT_TRUE(all_pixels(72, 96, 159, 147, DESKTOP));
     EXPECT_EQ(screen::window_depth(), 0);
@@ -306,7 +301,7 @@ TEST_F(Dialogs, YesNoBoxMovesTheHighlightAndReadsTheKeyboardItself) {
     const std::string question = johab::from_utf8("저장할까요?");
     EXPECT_EQ(yes_no_box(question.c_str(), "yn"), 0);
     // Neither the pushed-back key nor the hot key was used.
-    EXPECT_EQ(keyboard_state.pushed_key, platform::KEY_ESC);
+    EXPECT_EQ(keyboard_state().pushed_key, platform::KEY_ESC);
     EXPECT_EQ(f1_presses, 0);
 
     // Column 23, row 222: window x 182..457, y 222..259, separator at y 240, answers at y 242.

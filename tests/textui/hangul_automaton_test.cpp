@@ -8,9 +8,10 @@
 
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -50,9 +51,12 @@ std::vector<Press> presses(std::string_view keys) {
     return out;
 }
 
+// The automaton's state, owned by the test as by any caller of compose_key.
+Composition composition;
+
 // "2"/"3": Hangul classes 1 and 2; "E": English only (class 0); "N": numbers (class 3).
 void start(std::string_view layout) {
-    input_state.reset();
+    textui::reset_textui();
     composition.reset();
     const int cls = layout == "2" ? CLASS_HANGUL2 : layout == "3" ? CLASS_HANGUL3 : layout == "E" ? CLASS_ENGLISH : CLASS_NUMBER;
     set_input_class(cls);
@@ -70,27 +74,31 @@ std::string type(std::string_view layout, std::string_view keys) {
         pending = 0;
     };
     for (const Press& p : presses(keys)) {
-        const uint16_t r = compose_key(composition, input_state.input_mode, p.key, p.flags);
-        const uint16_t started = composition.started_code;
-        if (r == KEY_SHIFT_SPACE) {
-            flush(started);
-            switch_input_mode(0);
-        } else if ((r & 0xFF) == 0) {  // function keys pass through
-            flush(started);
-            if (r == platform::KEY_ALT_3) switch_input_mode(INPUT_HANGUL3);
-        } else if (r >= 0x8000) {
-            if (started != 0) {
-                text.push_back(r);
-                pending = started;
+        const ComposeResult r = compose_key(composition, input_state().input_mode, p.key, p.flags);
+        switch (r.kind) {
+        case ComposeKind::mode_switch:
+            flush(r.started_code);
+            toggle_input_mode();
+            break;
+        case ComposeKind::syllable:
+            if (r.started_code != 0) {
+                text.push_back(r.code);
+                pending = r.started_code;
             } else {
-                pending = r == johab::HANGUL_BLANK ? 0 : r;
+                pending = r.code == johab::HANGUL_BLANK ? 0 : r.code;
             }
-        } else if (r == platform::KEY_BACKSPACE) {
+            break;
+        case ComposeKind::backspace:
             EXPECT_EQ(pending, 0) << keys;
             if (!text.empty()) text.pop_back();
-        } else {
-            flush(started);
-            if ((r & 0xFF) >= 0x20 && (r & 0xFF) < 0x7F) text.push_back(r & 0xFF);
+            break;
+        case ComposeKind::passed:
+        case ComposeKind::character:
+            flush(r.started_code);
+            if (r.code == platform::KEY_ALT_3) switch_input_mode(INPUT_HANGUL3);
+            // Function keys pass through with no character; printable ones are typed.
+            if ((r.code & 0xFF) >= 0x20 && (r.code & 0xFF) < 0x7F) text.push_back(r.code & 0xFF);
+            break;
         }
     }
     flush(pending);
@@ -206,11 +214,11 @@ constexpr StepRow kSteps[] = {
     {"2", "fkfr", 0x9C6A, ""},
     {"2", "hk", 0x85C1, ""},
     {"2", "fkfrk{BS}{BS}", johab::HANGUL_BLANK, ""},
-    {"2", "fkfrk{BS}{BS}{BS}", 0x0E08, ""},
-    {"2", "{BS}", 0x0E08, ""},
-    {"2", "rk{SSP}", KEY_SHIFT_SPACE, "가"},
-    {"2", "{SSP}", KEY_SHIFT_SPACE, ""},
-    {"2", "rk ", 0x3920, "가"},
+    {"2", "fkfrk{BS}{BS}{BS}", platform::KEY_BACKSPACE, ""},
+    {"2", "{BS}", platform::KEY_BACKSPACE, ""},
+    {"2", "rk{SSP}", SHIFT_SPACE_RESULT, "가"},
+    {"2", "{SSP}", SHIFT_SPACE_RESULT, ""},
+    {"2", "rk ", platform::KEY_SPACE, "가"},
     {"2", "rk1", '1', "가"},
     {"2", "rk{A3}", platform::KEY_ALT_3, "가"},
     {"3", "kfsf", 0x8865, "ㅏ"},
@@ -227,20 +235,21 @@ TEST(HangulAutomaton, LastKeyResultAndStartedCode) {
     for (const StepRow& row : kSteps) {
         start(row.layout);
         uint16_t r = 0;
-        for (const Press& p : presses(row.keys)) r = compose_key(composition, input_state.input_mode, p.key, p.flags);
+        for (const Press& p : presses(row.keys)) r = compose_key(composition, input_state().input_mode, p.key, p.flags).code;
         EXPECT_EQ(r, row.result) << row.keys;
         EXPECT_EQ(code_text(composition.started_code), row.started) << row.keys;
     }
     // ㄸ keeps the fill of the final.
     start("2");
-    for (const Press& p : presses("ekE")) compose_key(composition, input_state.input_mode, p.key, p.flags);
+    for (const Press& p : presses("ekE")) compose_key(composition, input_state().input_mode, p.key, p.flags);
     EXPECT_EQ(composition.started_code, 0x9841);
 }
 
 TEST(HangulAutomaton, BackspaceWithNothingComposedChangesNothing) {
     start("2");
     composition.committed = {COMPOSE_FINAL, 0x8865, 3, base_undo_stack()};
-    EXPECT_EQ(compose_key(composition, INPUT_HANGUL2, platform::KEY_BACKSPACE, 0), 0x0E08);
+    EXPECT_EQ(compose_key(composition, INPUT_HANGUL2, platform::KEY_BACKSPACE, 0).kind, ComposeKind::backspace);
+    EXPECT_EQ(composition.started_code, 0);
     EXPECT_EQ(composition.compose_state, COMPOSE_NONE);
     EXPECT_EQ(composition.composed_code, johab::HANGUL_BLANK);
     EXPECT_EQ(composition.undo_count, 0);
@@ -257,46 +266,46 @@ TEST(HangulAutomaton, UncommitResumesWhereTheSyllableStood) {
     EXPECT_EQ(code_text(uncommit_syllable(composition)), "앓");
     EXPECT_EQ(composition.compose_state, COMPOSE_FINAL);
     // The keystrokes are back too: Backspace undoes the last of them, a vowel splits the final.
-    EXPECT_EQ(code_text(compose_key(composition, INPUT_HANGUL2, platform::KEY_BACKSPACE, 0)), "알");
+    EXPECT_EQ(code_text(compose_key(composition, INPUT_HANGUL2, platform::KEY_BACKSPACE, 0).code), "알");
     for (const Press& p : presses("g")) compose_key(composition, INPUT_HANGUL2, p.key, p.flags);
-    EXPECT_EQ(code_text(compose_key(composition, INPUT_HANGUL2, 0x256B, 0)), "알");
+    EXPECT_EQ(code_text(compose_key(composition, INPUT_HANGUL2, 0x256B, 0).code), "알");
     EXPECT_EQ(code_text(composition.started_code), "하");
 }
 
 TEST(InputState, ClassesAndModeSwitching) {
     static int hook_calls = 0;
-    input_state.reset();
+    textui::reset_textui();
     hook_calls = 0;
     set_input_mode_hook([] { ++hook_calls; });
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL2);
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL2);
 
     set_input_class(CLASS_NUMBER);
-    EXPECT_EQ(input_state.input_mode, INPUT_ENGLISH);
+    EXPECT_EQ(input_state().input_mode, INPUT_ENGLISH);
     switch_input_mode(INPUT_HANGUL3);
-    switch_input_mode(0);
-    EXPECT_EQ(input_state.input_mode, INPUT_ENGLISH);
+    toggle_input_mode();
+    EXPECT_EQ(input_state().input_mode, INPUT_ENGLISH);
     restore_input_class();
-    EXPECT_EQ(input_state.input_class, CLASS_HANGUL2);
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL2);
+    EXPECT_EQ(input_state().input_class, CLASS_HANGUL2);
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL2);
     EXPECT_EQ(hook_calls, 2);
 
     // From 3-beolsik, Shift+Space in class 1 goes to English and then back to 2-beolsik.
     switch_input_mode(INPUT_HANGUL3);
-    switch_input_mode(0);
-    EXPECT_EQ(input_state.input_mode, INPUT_ENGLISH);
-    switch_input_mode(0);
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL2);
+    toggle_input_mode();
+    EXPECT_EQ(input_state().input_mode, INPUT_ENGLISH);
+    toggle_input_mode();
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL2);
     // Selecting the mode already on redraws nothing.
     switch_input_mode(INPUT_HANGUL2);
     EXPECT_EQ(hook_calls, 5);
 
     set_input_class(CLASS_HANGUL3);
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL3);
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL3);
     set_input_class(CLASS_ENGLISH);  // one level: the class-2 entry is forgotten
     restore_input_class();
-    EXPECT_EQ(input_state.input_class, CLASS_HANGUL3);
-    EXPECT_EQ(input_state.input_mode, INPUT_HANGUL3);
-    input_state.reset();
+    EXPECT_EQ(input_state().input_class, CLASS_HANGUL3);
+    EXPECT_EQ(input_state().input_mode, INPUT_HANGUL3);
+    textui::reset_textui();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Hanja conversion: the reading lookups as tables, the "한자사전" list driven by the key script,
-// F9's conversion at the cursor both ways, and end to end an input box with F9 installed,
-// run headless in a child with the program's data files, its trace and its shots.
+// and F9's conversion at the cursor both ways.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -16,23 +15,22 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
-#include "core/dict/hanja_tables.h"
-#include "core/main_screen.h"
-#include "core/resources.h"
-#include "core/startup.h"
+#include "dict/hanja_tables.h"
+#include "johab/hanja_code.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/trace.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/windows.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/dialogs.h"
 #include "textui/hangul_automaton.h"
 #include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/reset.h"
 #include "textui/selection_grid.h"
 
 namespace {
@@ -61,12 +59,8 @@ protected:
     std::string trace_path = screen_test::tmp_path("conversion_trace.txt");
 
     void SetUp() override {
-        screen_test::start_screen(platform::Adapter::vga, trace_path);
-        platform::keyboard_reset();
-        keyboard_state.reset();
-        grid_state.reset();
-        line_editor.reset();
-        hanja_conversion_state.reset();
+        screen_test::start_text_screen(platform::Adapter::vga, trace_path);
+        textui::reset_textui();
     }
     void TearDown() override {
         platform::install_key_script({});
@@ -104,13 +98,13 @@ TEST_F(Conversion, HanjaCodeWords) {
     const std::vector<std::pair<int, uint16_t>> cases{
         {0, 0xE031}, {77, 0xE07E}, {78, 0xE091}, {187, 0xE0FE}, {188, 0xE131}, {4887, 0xF9FE},
     };
-    for (const auto& [index, code] : cases) EXPECT_EQ(hanja_code_word(index), code) << index;
+    for (const auto& [index, code] : cases) EXPECT_EQ(johab::hanja_code(index), code) << index;
 }
 
 TEST_F(Conversion, ReadingOfCode) {
     // Every Hanja gets the reading of its index, through the bisection over the entries.
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
-        const std::string code = text_of(hanja_code_word(i));
+        const std::string code = text_of(johab::hanja_code(i));
         const char* reading = reading_of_code(code.c_str());
         ASSERT_NE(reading, code.c_str()) << i;
         ASSERT_EQ(std::string(reading), std::string(dict::reading_of(i), 2)) << i;
@@ -134,27 +128,27 @@ TEST_F(Conversion, ChooseHanjaOffersTheSyllableAndItsHanja) {
     };
     const std::vector<Case> cases{
         {"한", "Enter", 15, code_of("한")},
-        {"한", "Right Enter", 15, hanja_code_word(4463)},
-        {"한", "End Enter", 15, hanja_code_word(4476)},
+        {"한", "Right Enter", 15, johab::hanja_code(4463)},
+        {"한", "End Enter", 15, johab::hanja_code(4476)},
         {"한", "Right Esc", 15, code_of("한")},
         // 기 has the most Hanja: 65 cells, two pages.
-        {"기", "End Enter", 65, hanja_code_word(637 + 63)},
-        {"가", "Down Enter", 30, hanja_code_word(6)},
+        {"기", "End Enter", 65, johab::hanja_code(637 + 63)},
+        {"가", "Down Enter", 30, johab::hanja_code(6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.syllable) + ": " + c.keys);
         SetUp();
         feed(c.keys);
         EXPECT_EQ(choose_hanja(johab::from_utf8(c.syllable).c_str()), c.result);
-        EXPECT_EQ(grid_state.grid_count, c.count);
+        EXPECT_EQ(grid_state().grid_count, c.count);
         EXPECT_EQ(screen::window_depth(), 0);
         EXPECT_FALSE(platform::key_script_has_presses());
     }
     // The second list of the same syllable opens on the Hanja chosen the first time.
     SetUp();
     feed("Right Right Enter Enter");
-    EXPECT_EQ(choose_hanja(han.c_str()), hanja_code_word(4464));
-    EXPECT_EQ(choose_hanja(han.c_str()), hanja_code_word(4464));
+    EXPECT_EQ(choose_hanja(han.c_str()), johab::hanja_code(4464));
+    EXPECT_EQ(choose_hanja(han.c_str()), johab::hanja_code(4464));
     // No reading: no grid, no key read.
     SetUp();
     feed("Enter");
@@ -188,13 +182,13 @@ TEST_F(Conversion, ConvertAtCursor) {
         const std::string before = johab::from_utf8(start.substr(0, at));
         char buffer[16] = {};
         std::strcpy(buffer, (before + johab::from_utf8(start.substr(at + 1))).c_str());
-        line_editor.edit_cursor = static_cast<int>(before.size());
+        set_edit_cursor(static_cast<int>(before.size()));
         screen::text_position() = {10, 100};
         feed(c.keys);
 
         convert_at_cursor(buffer);
         const std::string text(buffer);
-        const size_t cursor = static_cast<size_t>(line_editor.edit_cursor);
+        const size_t cursor = static_cast<size_t>(line_editor().edit_cursor);
         EXPECT_EQ(johab::to_utf8(text.substr(0, cursor)) + "^" + johab::to_utf8(text.substr(cursor)), c.after);
         EXPECT_FALSE(platform::key_script_has_presses());
         // The text from the converted character is drawn at the text position, left in place.
@@ -206,145 +200,10 @@ TEST_F(Conversion, ConvertAtCursor) {
     // A lead byte cut off by the end of the text is left alone: the terminator stays.
     SetUp();
     char cut[4] = {'a', static_cast<char>(0xD0), '\0', 'Z'};
-    line_editor.edit_cursor = 1;
+    set_edit_cursor(1);
     convert_at_cursor(cut);
     EXPECT_EQ(cut[2], '\0');
-    EXPECT_EQ(line_editor.edit_cursor, 2);
-}
-
-// End to end: an input box with F9 installed as in the program, in a child with the program's
-// data files and built-in fonts, on the main screen's colours.
-using e2e::Image;
-using e2e::read_png;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-[[noreturn]] void input_box_child(const fs::path& script, const fs::path& dir) {
-    if (chdir(dir.c_str()) != 0) _exit(90);
-    platform::Options o;
-    o.headless = true;
-    o.ems = false;
-    o.trace_file = "trace.txt";
-    platform::set_options(o);
-    platform::trace_reset();
-    platform::keyboard_reset();
-    platform::video_reset();
-    screen::screen_reset();
-    screen::char_draw_reset();
-    screen::colors_reset();
-    screen::primitives_reset();
-    screen::windows_reset();
-    screen::hanja_source_reset();
-    textui::screen_areas_reset();
-    textui::keyboard_state.reset();
-    textui::input_state.reset();
-    textui::line_editor.reset();
-    textui::grid_state.reset();
-    textui::hanja_conversion_state.reset();
-    textui::dialog_state.reset();
-    textui::composition.reset();
-    platform::KeyScript parsed = platform::parse_key_script(read_file(script));
-    if (parsed.error_line != 0) _exit(91);
-    platform::install_key_script(std::move(parsed.events));
-    platform::frontend_start();
-    core::set_data_directory(std::string(HJ_PROGRAM_DIR) + "/");
-    core::install_hanja_font(core::make_data_path("hanja.fnt"), core::DEFAULT_GLYPH_CACHE);
-    core::start_graphics();
-
-    screen::set_colors(screen::COLOR_BLACK, screen::COLOR_LIGHT_GREY);
-    screen::set_window_colors(screen::make_window_colors(0x0700, 0x0F00));
-    screen::set_window_style(1);
-    core::draw_main_screen();
-    textui::set_conversion_key(textui::CONVERSION_KEY_DEFAULT, textui::convert_at_cursor);
-
-    const std::string prompt = johab::from_utf8(" 한자를 입력하세요. ");
-    char buffer[21] = {};
-    const int width = static_cast<int>(prompt.size()) + 2;
-    const int ended = textui::input_box(screen::center_column(width), screen::center_row(44), prompt.c_str(), buffer, 20);
-    std::ofstream(dir / "result.txt") << ended << " " << johab::to_utf8(buffer) << "\n";
-    textui::put_text_at(2, 60, buffer);
-    textui::read_key(textui::KEY_READ);
-    platform::trace_flush();
-    _exit(0);
-}
-
-struct ChildRun {
-    int status = -1;
-    std::string result;
-    std::vector<std::string> trace;
-    fs::path dir;
-};
-
-ChildRun run_input_box(const std::string& script, const std::string& name) {
-    ChildRun r;
-    r.dir = fs::path(HJ_TEST_TMP) / "e2e" / name;
-    fs::remove_all(r.dir);
-    fs::create_directories(r.dir);
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (std::freopen((r.dir / "err.txt").c_str(), "w", stderr) == nullptr) _exit(93);
-        input_box_child(fs::path(HJ_SOURCE_DIR) / "tests" / "e2e" / "conversion" / script, r.dir);
-    }
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.result = read_file(r.dir / "result.txt");
-    std::istringstream in(read_file(r.dir / "trace.txt"));
-    for (std::string line; std::getline(in, line);) r.trace.push_back(line);
-    return r;
-}
-
-int find_line(const std::vector<std::string>& trace, const std::string& line, size_t from = 0) {
-    for (size_t i = from; i < trace.size(); ++i)
-        if (trace[i] == line) return static_cast<int>(i);
-    return -1;
-}
-
-TEST(ConversionEndToEnd, F9InAnInputBox) {
-    const ChildRun r = run_input_box("f9_input_box.keys", "conversion_f9");
-    ASSERT_EQ(r.status, 0) << read_file(r.dir / "err.txt");
-    EXPECT_EQ(r.result, "1 韓국\n");
-
-    // The grid of 한 titled 한자사전: 한 in the first cell, its 14 Hanja after it, the last
-    // one (韓) at cell 14, row 2 column 0.
-    const int title = find_line(r.trace, "288 158 한자사전");
-    ASSERT_GE(title, 0);
-    EXPECT_EQ(find_line(r.trace, "240 177 한", static_cast<size_t>(title)), title + 1);
-    EXPECT_EQ(find_line(r.trace, "240 209 韓", static_cast<size_t>(title)), title + 15);
-    // 국's list was opened and left; 韓 turned back into 한; the second list of 한 came back
-    // with the bar on 韓; the entry ended with 韓국.
-    const int guk = find_line(r.trace, "240 177 국", static_cast<size_t>(title + 15));
-    EXPECT_GT(guk, title);
-    EXPECT_EQ(find_line(r.trace, "16 60 韓국"), static_cast<int>(r.trace.size()) - 1);
-
-    const Image typed = read_png(r.dir / "typed.png");
-    const Image grid = read_png(r.dir / "grid.png");
-    const Image end = read_png(r.dir / "grid_end.png");
-    const Image converted = read_png(r.dir / "converted.png");
-    const Image reopened = read_png(r.dir / "reopened.png");
-    ASSERT_EQ(grid.width, 640);
-    ASSERT_EQ(reopened.height, 480);
-    // The grid window in light grey over the screen; the bar (black, reversed) on cell 0 and
-    // then on cell 14, and again on cell 14 when the list reopens.
-    constexpr uint32_t BLACK = 0x000000, GREY = 0xAAAAAA;
-    EXPECT_GT(grid.count(240, 190, 400, 300, GREY), typed.count(240, 190, 400, 300, GREY));
-    auto bar_ink = [](const Image& im, int cell) {
-        const int x = 8 * (29 + 3 * (cell % 7)) + 4;
-        const int y = 158 + 19 + 16 * (cell / 7);
-        return im.count(x, y, x + 23, y + 15, BLACK);
-    };
-    EXPECT_GT(bar_ink(grid, 0), 2 * bar_ink(grid, 14));
-    EXPECT_GT(bar_ink(end, 14), 2 * bar_ink(end, 0));
-    EXPECT_GT(bar_ink(reopened, 14), 2 * bar_ink(reopened, 0));
-    // Closing the grid gave back the screen it covered above the input box.
-    int changed = 0;
-    for (int y = 140; y < 212; ++y)
-        for (int x = 200; x < 440; ++x) changed += converted.at(x, y) != typed.at(x, y);
-    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(line_editor().edit_cursor, 2);
 }
 
 }  // namespace

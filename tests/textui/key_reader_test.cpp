@@ -7,11 +7,12 @@
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "platform/options.h"
-#include "screen/johab/johab_unicode.h"
-#include "tests/screen/screen_fixture.h"
+#include "johab/johab_unicode.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ protected:
         o.headless = true;
         platform::set_options(o);
         platform::keyboard_reset();
-        keyboard_state.reset();
-        input_state.reset();
-        composition.reset();
+        textui::reset_textui();
         f1_calls = 0;
     }
     void TearDown() override { platform::keyboard_reset(); }
@@ -37,30 +36,30 @@ protected:
 
 TEST_F(KeyReader, HotKeyHandlerRunsAndTheKeyStillComesBack) {
     ASSERT_EQ(register_hot_key(platform::KEY_F1, [] { ++f1_calls; }), 1);
-    ASSERT_EQ(register_hot_key(0x3D00, [] { push_back_key(platform::KEY_ESC); }), 1);
+    ASSERT_EQ(register_hot_key(platform::KEY_F3, [] { push_back_key(platform::KEY_ESC); }), 1);
     platform::bios_push_key(platform::KEY_F1, 0);
     platform::bios_push_key('a', 0);
-    platform::bios_push_key(0x3D00, 0);
-    EXPECT_EQ(read_key(KEY_READ), platform::KEY_F1);
+    platform::bios_push_key(platform::KEY_F3, 0);
+    EXPECT_EQ(read_key(), platform::KEY_F1);
     EXPECT_EQ(f1_calls, 1);
-    EXPECT_EQ(read_key(KEY_READ), 'a');
+    EXPECT_EQ(read_key(), 'a');
     // A handler that pushes a key replaces the key read, and the pushed key is used up.
-    EXPECT_EQ(read_key(KEY_READ), platform::KEY_ESC);
-    EXPECT_EQ(keyboard_state.pushed_key, 0);
+    EXPECT_EQ(read_key(), platform::KEY_ESC);
+    EXPECT_EQ(keyboard_state().pushed_key, 0);
     EXPECT_EQ(f1_calls, 1);
 }
 
 TEST_F(KeyReader, PushedKeyComesBeforeTheKeyboard) {
     push_back_key(platform::KEY_ENTER);
-    EXPECT_EQ(read_key(KEY_TEST), 1);
+    EXPECT_TRUE(key_available());
     platform::bios_push_key('a', 0);
-    EXPECT_EQ(read_key(KEY_READ), platform::KEY_ENTER);
-    EXPECT_EQ(read_key(KEY_READ), 'a');
-    EXPECT_EQ(read_key(KEY_TEST), 0);
+    EXPECT_EQ(read_key(), platform::KEY_ENTER);
+    EXPECT_EQ(read_key(), 'a');
+    EXPECT_FALSE(key_available());
     // Shift flags always come from the BIOS.
     platform::bios_set_shift_flags(platform::SHIFT_CAPS_LOCK);
     push_back_key('b');
-    EXPECT_EQ(read_key(KEY_SHIFT_FLAGS), platform::SHIFT_CAPS_LOCK);
+    EXPECT_EQ(shift_flags(), platform::SHIFT_CAPS_LOCK);
 }
 
 TEST_F(KeyReader, TenHotKeySlots) {
@@ -71,9 +70,9 @@ TEST_F(KeyReader, TenHotKeySlots) {
     EXPECT_EQ(register_hot_key(0x5400, [] { ++f1_calls; }), 1);
     platform::bios_push_key(0x5400, 0);
     platform::bios_push_key(0x5D00, 0);
-    EXPECT_EQ(read_key(KEY_READ), 0x5400);
+    EXPECT_EQ(read_key(), 0x5400);
     EXPECT_EQ(f1_calls, 1);
-    EXPECT_EQ(keyboard_state.hot_keys[HOT_KEY_SLOTS - 1], 0x5D00);
+    EXPECT_EQ(keyboard_state().hot_keys[HOT_KEY_SLOTS - 1], 0x5D00);
 }
 
 TEST_F(KeyReader, ComposedKeysTakeTheirOwnShiftFlags) {
@@ -84,27 +83,28 @@ TEST_F(KeyReader, ComposedKeysTakeTheirOwnShiftFlags) {
     platform::bios_push_key(k, 0);
     platform::bios_push_key(platform::KEY_SPACE, platform::SHIFT_LEFT);
     platform::bios_push_key(platform::KEY_SPACE, 0);
-    EXPECT_EQ(read_composed_key(), 0x8841);
-    EXPECT_EQ(read_composed_key(), 0x8861);
-    EXPECT_EQ(read_composed_key(), KEY_SHIFT_SPACE);
-    EXPECT_EQ(composition.started_code, 0x8861);
-    EXPECT_EQ(read_composed_key(), platform::KEY_SPACE);
-    EXPECT_EQ(composition.started_code, 0);
+    EXPECT_EQ(read_composed_key().code, 0x8841);
+    EXPECT_EQ(read_composed_key().code, 0x8861);
+    const ComposeResult shift_space = read_composed_key();
+    EXPECT_EQ(shift_space.code, SHIFT_SPACE_RESULT);
+    EXPECT_EQ(shift_space.started_code, 0x8861);
+    const ComposeResult space = read_composed_key();
+    EXPECT_EQ(space.code, platform::KEY_SPACE);
+    EXPECT_EQ(space.started_code, 0);
 }
 
 TEST_F(KeyReader, NoteCursorCell) {
     note_cursor_cell("\x88\x61z");
-    EXPECT_STREQ(keyboard_state.cursor_cell.data(), "\x88\x61");
+    EXPECT_STREQ(keyboard_state().cursor_cell.data(), "\x88\x61");
     note_cursor_cell("z\x88\x61");
-    EXPECT_STREQ(keyboard_state.cursor_cell.data(), "z");
+    EXPECT_STREQ(keyboard_state().cursor_cell.data(), "z");
     note_cursor_cell("");
-    EXPECT_STREQ(keyboard_state.cursor_cell.data(), " ");
+    EXPECT_STREQ(keyboard_state().cursor_cell.data(), " ");
 }
 
 // The cursor blinks at the text position until the script releases a key at a poll's delay.
 TEST_F(KeyReader, BlinkingCursorWaitsForTheScriptedKey) {
-    screen_test::start_screen(platform::Adapter::vga);
-    platform::clock_reset();
+    screen_test::start_text_screen(platform::Adapter::vga);
     note_cursor_cell(johab::from_utf8("한").c_str());
     show_cursor_cell(10, 64, false);
     const uint8_t plain = screen_test::byte_of(10, 70);

@@ -11,24 +11,25 @@
 #include "platform/clock.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
-#include "screen/johab/johab_unicode.h"
-#include "tests/screen/screen_fixture.h"
+#include "johab/johab_unicode.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/hangul_automaton.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
+#include "textui/reset.h"
 
 namespace {
 
 using namespace textui;
 
-constexpr uint16_t ESC = 0x011B;
-constexpr uint16_t BS = 0x0E08;
-constexpr uint16_t LEFT = 0x4B00;
-constexpr uint16_t RIGHT = 0x4D00;
-constexpr uint16_t UP = 0x4800;
-constexpr uint16_t TAB = 0x0F09;
-constexpr uint16_t F2 = 0x3C00;
+constexpr uint16_t ESC = platform::KEY_ESC;
+constexpr uint16_t BS = platform::KEY_BACKSPACE;
+constexpr uint16_t LEFT = platform::KEY_LEFT;
+constexpr uint16_t RIGHT = platform::KEY_RIGHT;
+constexpr uint16_t UP = platform::KEY_UP;
+constexpr uint16_t TAB = platform::KEY_TAB;
+constexpr uint16_t F2 = platform::KEY_F2;
 
 constexpr char SENTINEL = 0x5A;
 constexpr int GUARD = 8;
@@ -68,7 +69,7 @@ std::string marked(const char* text, int cursor) {
 }
 
 std::vector<std::string> snapshots;
-void record_snapshot(char* text) { snapshots.push_back(marked(text, line_editor.edit_cursor)); }
+void record_snapshot(char* text) { snapshots.push_back(marked(text, line_editor().edit_cursor)); }
 
 // A buffer of capacity + 1 bytes followed by guard bytes no store may reach.
 struct GuardedBuffer {
@@ -88,13 +89,7 @@ struct GuardedBuffer {
 class LineInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen_test::start_screen(platform::Adapter::vga);
-        platform::keyboard_reset();
-        platform::clock_reset();
-        keyboard_state.reset();
-        input_state.reset();
-        composition.reset();
-        line_editor.reset();
+        screen_test::start_text_screen(platform::Adapter::vga);
         snapshots.clear();
     }
     void TearDown() override {
@@ -178,8 +173,10 @@ const std::vector<Row>& rows() {
         {"^", 'i', '2', 2, "gksr{Enter}", {"^ㅎ", "^하", "^한", "^한"}, "^한", {0, 1}},
         {"ab^", 'i', '2', 3, "g{Enter}", {"ab^"}, "^ab\r", {0, 1}},
         {"ab^", 'i', '2', 4, "gksr{Enter}", {"ab^ㅎ", "ab^하", "ab^한", "ab^한"}, "^ab한", {0, 1}},
-        {"a^b", 'o', '2', 3, "g{Esc}", {"a^b"}, "a^b", {0, ESC}},
-        {"^a", 'o', '2', 2, "gk{Esc}", {"^a", "^a"}, "^a", {0, 0, ESC}},
+        // Overwrite mode counts only what a piece adds: a syllable over the last one-byte
+        // character of a full text fits.
+        {"a^b", 'o', '2', 3, "g{Esc}", {"a^ㅎ"}, "aㅎ^", {ESC}},
+        {"^a", 'o', '2', 2, "gk{Esc}", {"^ㅎ", "^하"}, "하^", {ESC}},
         {"ab^", 'i', 'E', 2, "x{Enter}", {"ab^"}, "^ab", {0, 1}},
         {"ab^", 'i', 'E', 3, "c{Enter}", {"ab^c"}, "^abc", {0, 1}},
         {"abc^", 'i', 'E', 3, "{End}{Right}{Esc}", {"ab^c", "ab^c"}, "ab^c", {ESC}},
@@ -193,15 +190,15 @@ TEST_F(LineInput, KeySequences) {
         SCOPED_TRACE(std::string(row.start) + " | " + row.keys);
         SetUp();
         select_layout(row.layout);
-        input_state.insert_mode = row.mode == 'i';
+        set_insert_mode(row.mode == 'i');
         const Marked start = parse_marked(row.start);
         GuardedBuffer buffer(start.text, row.capacity);
-        line_editor.edit_cursor = start.cursor;
+        set_edit_cursor(start.cursor);
         set_key_hook(record_snapshot);
         feed(row.keys);
 
         EXPECT_EQ(edit(buffer), row.results);
-        EXPECT_EQ(marked(buffer.data(), line_editor.edit_cursor), row.final_text);
+        EXPECT_EQ(marked(buffer.data(), line_editor().edit_cursor), row.final_text);
         ASSERT_FALSE(snapshots.empty());
         const std::vector<std::string> after(snapshots.begin() + 1, snapshots.end());
         EXPECT_EQ(after, std::vector<std::string>(row.after.begin(), row.after.end()));
@@ -216,7 +213,7 @@ TEST_F(LineInput, EnterMarkIsRemovedByTheCaller) {
     EXPECT_EQ(edit(buffer), std::vector<uint16_t>{1});
     remove_first_char(buffer.data(), '\r');
     EXPECT_EQ(johab::to_utf8(buffer.data()), "한");
-    EXPECT_EQ(line_editor.edit_cursor, 0);
+    EXPECT_EQ(line_editor().edit_cursor, 0);
 }
 
 int status_calls = 0;
@@ -248,13 +245,13 @@ TEST_F(LineInput, ResumedSyllableContinuesInTheNextField) {
     GuardedBuffer first("", 2);
     EXPECT_EQ(edit(first), std::vector<uint16_t>{0});
     GuardedBuffer second(johab::from_utf8("x"), 10);
-    line_editor.edit_cursor = 0;
+    set_edit_cursor(0);
     resume_syllable(second.data(), second.capacity);
-    EXPECT_EQ(marked(second.data(), line_editor.edit_cursor), "^ㄱx");
-    EXPECT_TRUE(line_editor.syllable_in_text);
+    EXPECT_EQ(marked(second.data(), line_editor().edit_cursor), "^ㄱx");
+    EXPECT_TRUE(line_editor().syllable_in_text);
     feed("k{Esc}");
     EXPECT_EQ(edit(second), std::vector<uint16_t>{ESC});
-    EXPECT_EQ(marked(second.data(), line_editor.edit_cursor), "가^x");
+    EXPECT_EQ(marked(second.data(), line_editor().edit_cursor), "가^x");
 }
 
 TEST_F(LineInput, ResumeStaysWithinCapacity) {
@@ -263,19 +260,19 @@ TEST_F(LineInput, ResumeStaysWithinCapacity) {
     edit(first);
     // A full field keeps its text, and the syllable stays available for another.
     GuardedBuffer full("ab", 2);
-    line_editor.edit_cursor = 1;
+    set_edit_cursor(1);
     resume_syllable(full.data(), full.capacity);
     EXPECT_STREQ(full.data(), "ab");
-    EXPECT_FALSE(line_editor.syllable_in_text);
+    EXPECT_FALSE(line_editor().syllable_in_text);
     EXPECT_TRUE(full.guard_intact());
     // In overwrite mode a two-byte syllable over a last one-byte character fits exactly.
-    input_state.insert_mode = false;
+    set_insert_mode(false);
     GuardedBuffer one("a", 2);
     resume_syllable(one.data(), one.capacity);
-    EXPECT_EQ(marked(one.data(), line_editor.edit_cursor), "^ㄱ");
+    EXPECT_EQ(marked(one.data(), line_editor().edit_cursor), "^ㄱ");
     EXPECT_TRUE(one.guard_intact());
     // Nothing committed: nothing stored.
-    composition.reset();
+    textui::reset_textui();
     GuardedBuffer empty("z", 5);
     resume_syllable(empty.data(), empty.capacity);
     EXPECT_STREQ(empty.data(), "z");
@@ -286,12 +283,12 @@ TEST_F(LineInput, ResumeStaysWithinCapacity) {
 TEST_F(LineInput, StaleSyllableFlagNeverWritesPastCapacity) {
     feed("g");
     GuardedBuffer wide("ab", 10);
-    line_editor.edit_cursor = 2;
+    set_edit_cursor(2);
     EXPECT_EQ(line_input(10, 100, wide.data(), 0, 3, 10), LINE_FULL_OR_SCROLLED);
-    EXPECT_EQ(line_editor.first_visible, 1);
-    EXPECT_TRUE(line_editor.syllable_in_text);
+    EXPECT_EQ(line_editor().first_visible, 1);
+    EXPECT_TRUE(line_editor().syllable_in_text);
     GuardedBuffer full("xyz", 3);
-    line_editor.edit_cursor = 3;
+    set_edit_cursor(3);
     feed("k{Esc}");
     EXPECT_EQ(line_input(10, 120, full.data(), 0, 3, 3), LINE_FULL_OR_SCROLLED);
     EXPECT_EQ(line_input(10, 120, full.data(), 0, 3, 3), ESC);
@@ -303,10 +300,10 @@ int conversions = 0;
 // Stands in for the Hanja conversion: the syllable at the cursor becomes the Hanja 0xE031.
 void fake_conversion(char* text) {
     ++conversions;
-    char* p = text + line_editor.edit_cursor;
+    char* p = text + line_editor().edit_cursor;
     p[0] = static_cast<char>(0xE0);
     p[1] = 0x31;
-    line_editor.edit_cursor += 2;
+    set_edit_cursor(line_editor().edit_cursor + 2);
 }
 
 TEST_F(LineInput, ConversionKeyCallsTheHookAndTheCursorFollowsIt) {
@@ -317,8 +314,8 @@ TEST_F(LineInput, ConversionKeyCallsTheHookAndTheCursorFollowsIt) {
     EXPECT_EQ(edit(none), std::vector<uint16_t>{ESC});
     EXPECT_EQ(johab::to_utf8(none.data()), "한");
 
-    set_conversion_key(0x4300, fake_conversion);
-    line_editor.edit_cursor = 0;
+    set_conversion_key(platform::KEY_F9, fake_conversion);
+    set_edit_cursor(0);
     feed("gks{F9}1{Enter}");
     GuardedBuffer buffer("", 10);
     EXPECT_EQ(edit(buffer), std::vector<uint16_t>{1});
@@ -328,7 +325,7 @@ TEST_F(LineInput, ConversionKeyCallsTheHookAndTheCursorFollowsIt) {
     // A lead byte cut off by the end of the text is no character: the hook is not called,
     // so the terminator behind it stays.
     GuardedBuffer cut("a\x88", 2);
-    line_editor.edit_cursor = 1;
+    set_edit_cursor(1);
     feed("{F9}{Esc}");
     EXPECT_EQ(edit(cut), std::vector<uint16_t>{ESC});
     EXPECT_EQ(conversions, 1);
@@ -344,17 +341,17 @@ TEST_F(LineInput, NarrowFieldScrolls) {
     feed("abcd");
     EXPECT_EQ(line_input(10, 100, buffer.data(), 0, 4, 10), LINE_FULL_OR_SCROLLED);
     EXPECT_STREQ(buffer.data(), "abcd");
-    EXPECT_EQ(line_editor.edit_cursor, 4);
-    EXPECT_EQ(line_editor.first_visible, 2);
+    EXPECT_EQ(line_editor().edit_cursor, 4);
+    EXPECT_EQ(line_editor().first_visible, 2);
     feed("e{Enter}");
-    EXPECT_EQ(line_input(10, 100, buffer.data(), line_editor.first_visible, 4, 10), LINE_ENTER);
+    EXPECT_EQ(line_input(10, 100, buffer.data(), line_editor().first_visible, 4, 10), LINE_ENTER);
     EXPECT_STREQ(buffer.data(), "abcde\r");
 
     GuardedBuffer wide(johab::from_utf8("abc가"), 10);
-    line_editor.edit_cursor = 2;
+    set_edit_cursor(2);
     feed("{Right}");
     EXPECT_EQ(line_input(10, 100, wide.data(), 0, 4, 10), LINE_FULL_OR_SCROLLED);
-    EXPECT_EQ(line_editor.first_visible, 1);
+    EXPECT_EQ(line_editor().first_visible, 1);
 }
 
 // The field on the screen follows the buffer: typed text, the composed syllable and the
@@ -370,69 +367,6 @@ TEST_F(LineInput, FieldShowsTheBuffer) {
         EXPECT_EQ(screen_test::byte_of(11, 100 + r), screen_test::ascii_glyph(' ')[r]) << r;
     }
     EXPECT_EQ(screen_test::ink_count(12 * 8, 100, 16 * 8 - 1, 115), 0);
-}
-
-TEST(TextHelpers, EditTheBufferInPlace) {
-    struct Case {
-        const char* op;
-        const char* before;
-        int index;
-        const char* piece;
-        const char* after;
-    };
-    const std::vector<Case> cases{
-        {"insert", "가b", 2, "x", "가xb"},
-        {"insert", "ab", 2, "나", "ab나"},
-        {"delete", "가b", 0, "", "b"},
-        {"delete", "a가", 1, "", "a"},
-        {"delete", "ab", 2, "", "ab"},
-        {"overwrite", "ab", 2, "나", "ab나"},
-        {"overwrite", "ab", 1, "나", "a나"},
-        {"overwrite", "ab", 0, "나", "나"},
-        {"overwrite", "a가", 0, "나", "나가"},
-        {"overwrite", "가나", 0, "다", "다나"},
-        {"overwrite", "가나", 2, "x", "가x "},
-        {"overwrite", "ab", 0, "x", "xb"},
-        {"chars", "abcd", 1, "2", "ad"},
-        {"chars", "abcd", 3, "2", "abcd"},
-        {"remove", "a\rb\r", 0, "\r", "ab\r"},
-        {"remove", "ab", 0, "\r", "ab"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.op) + " " + c.before);
-        std::string text = johab::from_utf8(c.before);
-        text.resize(16, '\0');
-        const std::string piece = johab::from_utf8(c.piece);
-        const std::string_view op(c.op);
-        if (op == "insert") insert_text_at(c.index, piece.c_str(), text.data());
-        if (op == "delete") delete_char_at(c.index, text.data());
-        if (op == "overwrite") overwrite_text_at(c.index, piece.c_str(), text.data());
-        if (op == "chars") delete_chars(text.data(), c.index, piece[0] - '0');
-        if (op == "remove") remove_first_char(text.data(), piece[0]);
-        EXPECT_EQ(johab::to_utf8(text.c_str()), c.after);
-    }
-}
-
-// What each store grows the text by, against what the store then really does.
-TEST(TextHelpers, LengthAfterStoreMatchesTheStore) {
-    const std::vector<std::pair<const char*, const char*>> cases{
-        {"", "가"}, {"a", "가"}, {"ab", "가"}, {"a가", "가"}, {"가", "가"}, {"가a", "x"}, {"ab", "x"}, {"", "x"},
-    };
-    for (bool insert : {true, false}) {
-        input_state.insert_mode = insert;
-        for (const auto& [before, piece] : cases) {
-            std::string text = johab::from_utf8(before);
-            const std::string p = johab::from_utf8(piece);
-            for (int index = 0; index <= static_cast<int>(text.size()); index = index + 1) {
-                std::string t = text;
-                t.resize(16, '\0');
-                const int predicted = length_after_store(index, p.c_str(), t.c_str());
-                store_text_at(index, p.c_str(), t.data());
-                EXPECT_EQ(predicted, static_cast<int>(std::strlen(t.c_str()))) << before << " " << piece << " at " << index << (insert ? " insert" : " overwrite");
-            }
-        }
-    }
-    input_state.reset();
 }
 
 }  // namespace

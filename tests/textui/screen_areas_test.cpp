@@ -3,13 +3,14 @@
 
 #include <cstring>
 
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
+#include "textui/screen_areas.h"
 
 namespace {
 
 using namespace screen;
 using namespace textui;
-using screen_test::start_screen;
+using screen_test::start_text_screen;
 
 void paint_background() {
     for (int y = 0; y < 400; y += 2) draw_line(0, y, 639, (y * 7) % 400, 1 + y % 15);
@@ -46,7 +47,7 @@ platform::VideoMemory& snapshot() {
 
 void scribble(int seed) { fill_box(0, 0, 639, 399, static_cast<uint16_t>(is_vga() ? seed % 16 : 0x5A00 + seed)); }
 
-class ScreenAreas : public screen_test::BothAdapters {};
+class ScreenAreas : public screen_test::TextBothAdapters {};
 
 TEST_P(ScreenAreas, NestedSavesComeBackInReverseOrder) {
     paint_background();
@@ -82,7 +83,7 @@ TEST_P(ScreenAreas, ARestoreAtAnotherPlaceMovesTheImage) {
 }
 
 TEST(ScreenAreasVga, AFullScreenGoesToMainMemoryInThreeBands) {
-    start_screen(platform::Adapter::vga);
+    start_text_screen(platform::Adapter::vga);
     paint_background();
     const platform::VideoMemory& before = snapshot();
     EXPECT_EQ(save_screen_area(0, 0, 80, 480), 0);
@@ -98,7 +99,7 @@ TEST(ScreenAreasVga, AFullScreenGoesToMainMemoryInThreeBands) {
 }
 
 TEST(ScreenAreasHercules, AFullScreenFitsThePageBehind) {
-    start_screen(platform::Adapter::hercules);
+    start_text_screen(platform::Adapter::hercules);
     EXPECT_EQ(save_screen_area(0, 0, 80, 400), 0);
     EXPECT_EQ(area_stack_info().memory_levels, 0);
     EXPECT_EQ(save_screen_area(0, 0, 80, 400), 0);  // page 1 is full: main memory
@@ -106,7 +107,7 @@ TEST(ScreenAreasHercules, AFullScreenFitsThePageBehind) {
 }
 
 TEST(ScreenAreasVga, AFifthMainMemoryLevelIsRefusedAndItsRestorePopsNothing) {
-    start_screen(platform::Adapter::vga);
+    start_text_screen(platform::Adapter::vga);
     paint_background();
     for (int i = 0; i < 4; ++i) ASSERT_EQ(save_screen_area(0, 0, 80, 480), 0) << i;
     EXPECT_EQ(save_screen_area(0, 0, 80, 480), AREA_NOT_SAVED);

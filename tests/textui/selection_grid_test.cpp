@@ -10,12 +10,14 @@
 
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "screen/windows.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
+#include "textui/reset.h"
 #include "textui/selection_grid.h"
 
 namespace {
@@ -63,10 +65,8 @@ protected:
     std::string trace_path = screen_test::tmp_path("grid_trace.txt");
 
     void start(platform::Adapter adapter = platform::Adapter::vga) {
-        screen_test::start_screen(adapter, trace_path);
-        platform::keyboard_reset();
-        keyboard_state.reset();
-        grid_state.reset();
+        screen_test::start_text_screen(adapter, trace_path);
+        textui::reset_textui();
     }
     void SetUp() override { start(); }
     void TearDown() override {
@@ -135,9 +135,9 @@ TEST_F(Grid, MovesAndScrolling) {
         start();
         const std::vector<uint16_t> list = codes(c.count);
         EXPECT_EQ(choose(list, c.keys), list[static_cast<size_t>(c.cursor)]);
-        EXPECT_EQ(grid_state.grid_cursor, c.cursor);
-        EXPECT_EQ(grid_state.grid_top, c.top);
-        EXPECT_EQ(grid_state.grid_list, nullptr);
+        EXPECT_EQ(grid_state().grid_cursor, c.cursor);
+        EXPECT_EQ(grid_state().grid_top, c.top);
+        EXPECT_EQ(grid_state().grid_list, nullptr);
     }
 }
 
@@ -153,8 +153,8 @@ TEST_F(Grid, GeometryOnBothAdapters) {
         const std::string title = johab::from_utf8("한자사전");
         feed("Enter");
         choose_from_grid(list.data(), 10, title.c_str());
-        EXPECT_EQ(grid_state.grid_column, 29);
-        EXPECT_EQ(grid_state.grid_y, c.grid_y);
+        EXPECT_EQ(grid_state().grid_column, 29);
+        EXPECT_EQ(grid_state().grid_y, c.grid_y);
         // The window's frame, the separator 17 rows under the title, the title centred.
         const int lit = screen::is_vga() ? 15 : 1;
         EXPECT_EQ(screen_test::pixel(230, c.grid_y - 2), lit);
@@ -214,14 +214,14 @@ TEST_F(Grid, RemembersTheLastChoiceForTheSameList) {
     EXPECT_EQ(choose(list, "Down*10 Enter"), list[70]);
     // Reopens on entry 70 with the same top; Esc leaves the remembered choice alone.
     EXPECT_EQ(choose(list, "Enter"), list[70]);
-    EXPECT_EQ(grid_state.grid_top, 14);
+    EXPECT_EQ(grid_state().grid_top, 14);
     EXPECT_EQ(choose(list, "Home Esc"), GRID_CANCELLED);
-    EXPECT_EQ(grid_state.grid_cursor, GRID_CANCELLED);
+    EXPECT_EQ(grid_state().grid_cursor, GRID_CANCELLED);
     EXPECT_EQ(choose(list, "Enter"), list[70]);
     // A shorter list with the same first code: clamped to its last entry, on its own page.
     const std::vector<uint16_t> short_list(list.begin(), list.begin() + 30);
     EXPECT_EQ(choose(short_list, "Enter"), list[29]);
-    EXPECT_EQ(grid_state.grid_top, 0);
+    EXPECT_EQ(grid_state().grid_top, 0);
     // Another list starts at its beginning, and the choice there replaces the remembered one.
     const std::vector<uint16_t> other(list.begin() + 1, list.end());
     EXPECT_EQ(choose(other, "Enter"), list[1]);
@@ -236,9 +236,9 @@ TEST_F(Grid, HotKeysSeeTheListAndCursor) {
     };
     static Seen seen;
     seen = Seen{};
-    ASSERT_EQ(register_hot_key(0x3D00, [] {
-                  seen.list = grid_state.grid_list;
-                  seen.cursor = grid_state.grid_cursor;
+    ASSERT_EQ(register_hot_key(platform::KEY_F3, [] {
+                  seen.list = grid_state().grid_list;
+                  seen.cursor = grid_state().grid_cursor;
                   ++seen.calls;
               }),
               1);

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "platform/trace.h"
-#include "screen/johab/johab_unicode.h"
-#include "tests/screen/screen_fixture.h"
+#include "johab/johab_unicode.h"
+#include "tests/textui/textui_fixture.h"
+#include "textui/text_output.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using namespace textui;
 using screen_test::byte_of;
 using screen_test::ink_count;
 using screen_test::pixel;
-using screen_test::start_screen;
+using screen_test::start_text_screen;
 
 const std::string& text_of(const char* utf8) {
     static std::string storage[8];
@@ -41,7 +42,7 @@ void expect_cell(int column, int y, const uint8_t* bytes, int step, const char* 
 
 class TextOutput : public ::testing::Test {
 protected:
-    void SetUp() override { start_screen(platform::Adapter::vga); }
+    void SetUp() override { start_text_screen(platform::Adapter::vga); }
 };
 
 TEST_F(TextOutput, MixedTextTakesTwoColumnsPerTwoByteCharacter) {
@@ -176,7 +177,7 @@ TEST_F(TextOutput, FormattedOutputIsClippedToItsCells) {
 }
 
 TEST_F(TextOutput, HerculesTextIsLitInkOnDark) {
-    start_screen(platform::Adapter::hercules);
+    start_text_screen(platform::Adapter::hercules);
     fill_byte_box(0, 0, 80, 40, 0xFFFF);
     put_text_at(2, 3, "a");
     expect_cell(2, 3, screen_test::ascii_glyph('a'), 1, "a");
@@ -192,7 +193,7 @@ std::string read_trace(const std::string& path) {
 
 TEST_F(TextOutput, EveryDrawnStringIsTracedWithItsPixelPosition) {
     const std::string trace_file = screen_test::tmp_path("trace.txt");
-    start_screen(platform::Adapter::vga, trace_file);
+    start_text_screen(platform::Adapter::vga, trace_file);
     ASSERT_TRUE(platform::trace_enabled());
     put_text_at(5, 40, text_of("가a 漢").c_str());
     put_text_clipped(10, 60, text_of("가나다").c_str(), 3);

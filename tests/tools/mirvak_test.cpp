@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/tools/tool_runner.h"
 
 namespace {
@@ -198,10 +198,11 @@ TEST_F(Mirvak, AFailedWriteKeepsTheOldDestination) {
         if (killed) {
             EXPECT_EQ(r.signal, SIGXFSZ);
         } else {
-            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.out, "File write error!\n");
-            EXPECT_EQ(files(), (std::vector<std::string>{"dst.dat", "src.dat"}));
         }
+        // Not even a killed run leaves its new file behind.
+        EXPECT_EQ(files(), (std::vector<std::string>{"dst.dat", "src.dat"}));
         EXPECT_EQ(read_file(dir / "dst.dat"), dest);
     }
 }
@@ -250,6 +251,27 @@ TEST_F(Mirvak, ADestinationThatIsALinkStaysALink) {
     merge("src.dat", "link.dat");
     EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
     EXPECT_EQ(read_file(dir / "real.dat"), idiom_file({record_bytes("a"), record_bytes("b")}));
+}
+
+// A folder that may not be written, with a destination that may: the merge is written into the
+// file itself, as there is no room beside it for a new one. Root writes every folder, so then
+// mirvak runs as the user nobody.
+TEST_F(Mirvak, AWritableDestinationInAReadOnlyFolderIsWrittenInPlace) {
+    write_file(dir / "src.dat", idiom_file({record_bytes("a")}));
+    write_file(dir / "dst.dat", idiom_file({record_bytes("b")}));
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) GTEST_SKIP() << "no unprivileged user to run as";
+        for (const char* name : {"", "src.dat", "dst.dat"})
+            ASSERT_EQ(::chown((dir / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const RunResult r = merge("src.dat", "dst.dat", RunLimits{.unprivileged = true});
+    fs::permissions(dir, fs::perms::owner_all);
+    if (r.status == NOT_STARTED) GTEST_SKIP() << "the unprivileged user cannot reach the build";
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir / "dst.dat"), idiom_file({record_bytes("a"), record_bytes("b")}));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // tesselo, run as a program: one record per line in input order, the field rules and cuts,
 // CRLF text, short and over-long lines, every message, and the README's way from UTF-8 text.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/johab_unicode.h"
 #include "tests/tools/tool_runner.h"
 #include "tools/convert/idiom_text.h"
 
@@ -34,6 +37,13 @@ protected:
         if (result) *result = r;
         else EXPECT_EQ(r.out, "");
         return read_file(dir / "out.dat");
+    }
+    // What the folder holds: no new file is left beside the destination.
+    std::vector<std::string> files() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 };
 
@@ -170,13 +180,64 @@ TEST_F(Tesselo, StopsWhereTheCountWouldOverflow) {
     EXPECT_EQ(file.size(), static_cast<size_t>(idiom::idiom_record_offset(32767)));
 }
 
-TEST_F(Tesselo, ReportsAFailedWrite) {
+// The new file is written beside the destination: a full disk leaves the old one whole, and
+// the run ends with a failure status.
+TEST_F(Tesselo, AFailedWriteKeepsTheOldDestination) {
     std::string text;
     for (int k = 0; k < 20; ++k) text += "r,h,m\n";
     write_file(dir / "in.txt", text);
+    const std::string old = idiom_file({record_bytes("a"), record_bytes("b"), record_bytes("c"), record_bytes("d"),
+                                        record_bytes("e")});
+    write_file(dir / "out.dat", old);
     const RunResult r = run_tool("tesselo", {"in.txt", "out.dat"}, dir, RunLimits{1000, false});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, "File Write Error!\n");
+    EXPECT_EQ(read_file(dir / "out.dat"), old);
+    EXPECT_EQ(files(), (std::vector<std::string>{"in.txt", "out.dat"}));
+}
+
+// The replaced destination keeps its permissions, and a link to it stays a link.
+TEST_F(Tesselo, TheDestinationKeepsItsModeAndItsLinks) {
+    write_file(dir / "in.txt", "a,b,c\n");
+    write_file(dir / "real.dat", "old");
+    fs::permissions(dir / "real.dat", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.dat", dir / "link.dat");
+    const RunResult r = run_tool("tesselo", {"in.txt", "link.dat"}, dir);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+    EXPECT_EQ(read_file(dir / "real.dat"), idiom_file({record_bytes("a", "b", "c")}));
+    EXPECT_EQ(fs::status(dir / "real.dat").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A folder that may not be written, with a destination that may: the new dictionary is
+// written into the file itself, cut off where it ends. Root writes every folder, so then
+// tesselo runs as the user nobody.
+TEST_F(Tesselo, AWritableDestinationInAReadOnlyFolderIsWrittenInPlace) {
+    write_file(dir / "in.txt", "a,b,c\n");
+    write_file(dir / "out.dat", std::string(5000, 'q'));
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) GTEST_SKIP() << "no unprivileged user to run as";
+        for (const char* name : {"", "in.txt", "out.dat"})
+            ASSERT_EQ(::chown((dir / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const RunResult r = run_tool("tesselo", {"in.txt", "out.dat"}, dir, RunLimits{.unprivileged = true});
+    fs::permissions(dir, fs::perms::owner_all);
+    if (r.status == NOT_STARTED) GTEST_SKIP() << "the unprivileged user cannot reach the build";
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir / "out.dat"), idiom_file({record_bytes("a", "b", "c")}));
+}
+
+// A text longer than any idiom file can come from (an endless device, a huge file of lines
+// that are no idioms) is not read to its end: the destination is left as it was.
+TEST_F(Tesselo, AnEndlessSourceIsRefused) {
+    write_file(dir / "out.dat", "old");
+    const RunResult r = run_tool("tesselo", {"/dev/zero", "out.dat"}, dir);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, "Source Text Too Long!\n");
+    EXPECT_EQ(read_file(dir / "out.dat"), "old");
 }
 
 // The README's recipe: UTF-8 text through iconv to Johab, then tesselo.

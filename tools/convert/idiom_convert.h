@@ -2,15 +2,26 @@
 // "reading,idiom,meaning" lines.
 #pragma once
 
+#include <cstddef>
+
 namespace convert {
 
 // The most records a file can count: the header holds a signed 16-bit number.
 constexpr int CONVERT_RECORD_LIMIT = 32767;
 
+// The most bytes of text read: 32767 lines of the longest line a record takes are 6.5 MB, and
+// the rest leaves room for lines that are no idioms. A longer (or endless) source is refused.
+constexpr size_t CONVERT_SOURCE_LIMIT = 16u << 20;
+
+// What a conversion did.
+constexpr int CONVERT_WRITTEN = 0;
+constexpr int CONVERT_REFUSED = 1;      // a file that cannot be used was reported
+constexpr int CONVERT_NOT_WRITTEN = 2;  // dest in use, the text too long, or a write failed
+
 // Reads the text file source and writes dest (created or replaced): the header, then one
 // record per line in input order, then the header again with the count. Lines with fewer than
-// three fields are skipped. Every problem is one line on standard output. 0 when dest was
-// written.
+// three fields are skipped. Every problem is one line on standard output. dest is replaced only
+// once the new file is whole beside it, and not at all while another writer holds its lock.
 int convert_text_to_idioms(const char* source, const char* dest);
 
 }  // namespace convert

@@ -24,18 +24,21 @@ void copy_field(char (&field)[N], std::string_view text, size_t max_bytes) {
 std::optional<std::string_view> next_text_line(std::string_view text, size_t& pos) {
     if (pos >= text.size()) return std::nullopt;
     const size_t start = pos;
-    size_t counted = 0;
-    while (pos < text.size()) {
-        const bool crlf = text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n';
-        if (text[pos] == '\n' || crlf) {
-            const size_t end = pos;
-            pos += crlf ? 2 : 1;
-            return text.substr(start, end - start);
-        }
-        ++pos;
-        if (++counted == TEXT_LINE_LIMIT) break;
+    const size_t window = std::min(text.size() - start, TEXT_LINE_LIMIT);
+    if (const void* newline = std::memchr(text.data() + start, '\n', window)) {
+        size_t end = static_cast<size_t>(static_cast<const char*>(newline) - text.data());
+        pos = end + 1;
+        if (end > start && text[end - 1] == '\r') --end;
+        return text.substr(start, end - start);
     }
-    return text.substr(start, pos - start);
+    // No newline among the bytes a line holds: a carriage return as the last of them still
+    // ends the line when the newline follows right after it.
+    pos = start + window;
+    if (window == TEXT_LINE_LIMIT && text[pos - 1] == '\r' && pos < text.size() && text[pos] == '\n') {
+        ++pos;
+        return text.substr(start, window - 1);
+    }
+    return text.substr(start, window);
 }
 
 std::optional<IdiomFields> split_idiom_line(std::string_view line) {
@@ -55,6 +58,8 @@ std::optional<IdiomFields> split_idiom_line(std::string_view line) {
 }
 
 size_t two_byte_safe_cut(size_t limit, std::string_view text) {
+    // A text shorter than the line, with no NUL in it, fits whole.
+    if (text.size() < limit && std::memchr(text.data(), 0, text.size()) == nullptr) return text.size();
     const auto byte_at = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
     size_t i = 0;
     while (i < limit) {

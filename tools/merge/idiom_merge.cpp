@@ -1,17 +1,13 @@
 // Merging idiom files: the sorted record table and the safe rewrite of the destination.
 #include "tools/merge/idiom_merge.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
 
+#include "platform/file_safety.h"
 #include "tools/tool_file.h"
 
 namespace merge {
@@ -24,6 +20,11 @@ constexpr const char* MSG_FORMAT = "Invalid File Format";
 constexpr const char* MSG_MEMORY = "Memory Insufficient";
 constexpr const char* MSG_TOO_MANY = "Destination has more than 1000 idioms";
 constexpr const char* MSG_WRITE = "File write error!";
+constexpr const char* MSG_IN_USE = "Destination is in use!";
+
+// An idiom file holds at most this many records (its count is a signed 16-bit number): a
+// source that goes on past them is no idiom file, and is not read to an end it may not have.
+constexpr long MAX_FILE_RECORDS = 32767;
 
 void say(const char* line) { std::puts(line); }
 
@@ -47,54 +48,29 @@ bool add_record(RecordTable& table, int& count, const IdiomRecord& record) {
     return true;
 }
 
-// Writes header and records into a new file beside dest and renames it over dest only once
+// Writes header and records into a new file beside dest that takes its place only once
 // everything is on disk, so a full disk or a killed run leaves the old dictionary whole.
-bool write_destination(const char* dest, idiom::IdiomHeader& header, const RecordTable& table, int count) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // Beside the real file when dest is a symbolic link, so the link stays a link.
-    fs::path target = fs::canonical(dest, ec);
-    if (ec) target = dest;
-    // The rename would replace even a destination that may not be written: open it for writing
-    // first (without emptying it), as writing it in place would.
-    const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (probe < 0) {
+int write_destination(const char* dest, idiom::IdiomHeader& header, const RecordTable& table, int count) {
+    platform::Replacement out;
+    const auto size = static_cast<uint64_t>(idiom::idiom_record_offset(count));
+    if (!platform::begin_replacement(dest, out, nullptr, size)) {
         say(MSG_FILE_OPEN);
-        return false;
-    }
-    ::close(probe);
-    std::string temp = target.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        say(MSG_FILE_OPEN);
-        return false;
-    }
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        // The new file keeps the old one's owner where that is allowed (else it stays the
-        // caller's), and its permissions.
-        [[maybe_unused]] const bool same_owner = ::fchown(fd, st.st_uid, st.st_gid) == 0;
-        ::fchmod(fd, st.st_mode & 07777);
-    }
-    std::FILE* out = ::fdopen(fd, "wb");
-    if (!out) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        say(MSG_FILE_OPEN);
-        return false;
+        return MERGE_REFUSED;
     }
     idiom::set_idiom_header_count(header.data(), static_cast<int16_t>(count));
-    bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
+    bool ok = std::fwrite(header.data(), 1, header.size(), out.file) == header.size();
     for (int i = 0; ok && i < count; ++i)
-        ok = std::fwrite(table[static_cast<size_t>(i)].get(), 1, sizeof(IdiomRecord), out) == sizeof(IdiomRecord);
-    ok = ok && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+        ok = std::fwrite(table[static_cast<size_t>(i)].get(), 1, sizeof(IdiomRecord), out.file) == sizeof(IdiomRecord);
+    if (!ok) {
+        platform::abandon_replacement(out);
         say(MSG_WRITE);
-        return false;
+        return MERGE_NOT_WRITTEN;
     }
-    return true;
+    if (!platform::commit_replacement(out)) {
+        say(MSG_WRITE);
+        return MERGE_NOT_WRITTEN;
+    }
+    return MERGE_WRITTEN;
 }
 
 }  // namespace
@@ -139,22 +115,30 @@ int find_reading(const RecordTable& table, const IdiomRecord& record, int count)
 }
 
 int merge_idiom_files(const char* source_name, const char* dest_name) {
-    File source(std::fopen(source_name, "rb"));
-    File dest(std::fopen(dest_name, "rb"));
+    File source(std::fopen(source_name, "rbe"));
+    // The destination's lock is held from before it is read until its replacement is in
+    // place, so no other writer (the dictionary program, another tool) changes it meanwhile.
+    platform::LockResult lock = platform::LockResult::failed;
+    File dest(platform::open_locked(dest_name, "rb", lock));
     // A folder is no idiom file: it cannot be opened as one.
     if (!source || !dest || is_folder(source.get()) || is_folder(dest.get())) {
         say(MSG_FILE_OPEN);
-        return 1;
+        return MERGE_REFUSED;
     }
+    if (lock == platform::LockResult::in_use) {
+        say(MSG_IN_USE);
+        return MERGE_NOT_WRITTEN;
+    }
+    if (lock == platform::LockResult::locked) platform::remove_stale_replacements(dest_name);
     idiom::IdiomHeader header{};
     if (!read_header(source.get(), header) || !read_header(dest.get(), header)) {
         say(MSG_FORMAT);
-        return 1;
+        return MERGE_REFUSED;
     }
     std::unique_ptr<RecordTable> table(new (std::nothrow) RecordTable());
     if (!table) {
         say(MSG_MEMORY);
-        return 1;
+        return MERGE_REFUSED;
     }
     int count = 0;
     IdiomRecord record;
@@ -163,23 +147,27 @@ int merge_idiom_files(const char* source_name, const char* dest_name) {
     while (read_record(dest.get(), record)) {
         if (count == idiom::IDIOM_MAX_RECORDS) {
             say(MSG_TOO_MANY);
-            return 1;
+            return MERGE_REFUSED;
         }
         if (!add_record(*table, count, record)) {
             say(MSG_MEMORY);
-            return 1;
+            return MERGE_REFUSED;
         }
     }
+    long source_records = 0;
     while (count < idiom::IDIOM_MAX_RECORDS && read_record(source.get(), record)) {
+        if (++source_records > MAX_FILE_RECORDS) {
+            say(MSG_FORMAT);
+            return MERGE_REFUSED;
+        }
         if (find_reading(*table, record, count) >= 0) continue;
         if (!add_record(*table, count, record)) {
             say(MSG_MEMORY);
-            return 1;
+            return MERGE_REFUSED;
         }
     }
     source.reset();
-    dest.reset();
-    return write_destination(dest_name, header, *table, count) ? 0 : 1;
+    return write_destination(dest_name, header, *table, count);
 }
 
 }  // namespace merge

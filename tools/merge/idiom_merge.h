@@ -23,9 +23,15 @@ void insert_sorted(RecordTable& table, int count);
 // Position of a record with a reading equal to the record's among the first count, or -1.
 int find_reading(const RecordTable& table, const idiom::IdiomRecord& record, int count);
 
+// What a merge did.
+constexpr int MERGE_WRITTEN = 0;
+constexpr int MERGE_REFUSED = 1;      // a file that cannot be merged was reported
+constexpr int MERGE_NOT_WRITTEN = 2;  // the merge could not be written: dest in use, or a write failed
+
 // Adds every idiom of source whose reading dest lacks, and rewrites dest sorted by reading.
 // Every problem is one line on standard output, and dest is then left as it was: it is
-// replaced only once the whole new file is written beside it. 0 when dest was written.
+// replaced only once the whole new file is written beside it (written in place only where its
+// folder may not be written), and not at all while another writer holds its lock.
 int merge_idiom_files(const char* source, const char* dest);
 
 }  // namespace merge

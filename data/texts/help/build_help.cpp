@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/johab/johab_unicode.h"
+#include "johab/hanja_code.h"
+#include "johab/johab_unicode.h"
 
 namespace help {
 namespace {
@@ -79,7 +80,7 @@ std::optional<std::string> line_to_johab(std::string_view utf8, std::string& joh
         if (code == 0) return "'" + shown + "' (" + hex_scalar(ch) + ") cannot be written in Johab";
         const int lead = code >> 8;
         const bool hangul = lead >= 0x84 && lead <= 0xD3;
-        const bool hanja = lead >= 0xE0 && lead <= 0xF9;
+        const bool hanja = johab::is_hanja_code(code);
         if (!hangul && !hanja)
             return "'" + shown + "' (" + hex_scalar(ch) + ") is a Johab symbol the program has no glyph for";
         johab_out += static_cast<char>(lead);

@@ -53,18 +53,12 @@ inline ProgramCopy make_program_copy(const std::string& name) {
 // Runs the copy's program on a key script of tests/e2e/ in a fresh run directory.
 inline e2e::RunResult run_in_copy(const ProgramCopy& c, const std::string& script, const std::string& run_name,
                                   const char* video = "vga") {
-    e2e::RunResult r;
-    r.dir = c.root / run_name;
-    fs::remove_all(r.dir);
-    fs::create_directories(r.dir);
-    const std::string command = "cd '" + r.dir.string() + "' && '" + (c.program_dir() / "hanjadic").string() +
-                                "' --headless --ems=off --video=" + video + " --keys='" +
-                                e2e::script_path(script).string() + "' --trace=trace.txt >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = e2e::read_file(r.dir / "err.txt");
-    r.trace = e2e::read_trace(r.dir / "trace.txt");
-    return r;
+    e2e::Run run;
+    run.program = c.program_dir() / "hanjadic";
+    run.dir = c.root / run_name;
+    run.video = video;
+    fs::remove_all(run.dir);
+    return e2e::run_headless(run, e2e::script_path(script));
 }
 
 // The records of an idiom file and its header count.

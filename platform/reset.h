@@ -1,0 +1,10 @@
+// The one reset of platform/: the emulated PC's clock, keyboard, expanded memory, text screen,
+// trace and video memory back to their state at power-on (tests start the folders they use
+// with it). The options and the key script stay as they were set.
+#pragma once
+
+namespace platform {
+
+void reset_platform();
+
+}  // namespace platform
