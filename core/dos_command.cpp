@@ -22,12 +22,21 @@ const std::string& prompt() {
     return text;
 }
 
+const std::string& not_available() {
+    static const std::string text = johab::from_utf8(" 웹 브라우저에서는 도스 명령을 쓸 수 없습니다. ");
+    return text;
+}
+
 // Input box height, for centring.
 constexpr int BOX_ROWS = 40;
 
 }  // namespace
 
 void run_dos_command() {
+    if (!platform::command_interpreter_available()) {
+        textui::message_box(not_available().c_str());
+        return;
+    }
     std::array<char, DOS_COMMAND_BYTES + 1> buffer{};
     textui::set_input_class(textui::CLASS_ENGLISH);
     const int answer = textui::input_box(screen::center_column(DOS_COMMAND_BYTES), screen::center_row(BOX_ROWS),

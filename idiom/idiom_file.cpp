@@ -142,7 +142,7 @@ bool is_folder(std::FILE* f) {
 long records_present(std::FILE* f) {
     struct stat st {};
     if (::fstat(::fileno(f), &st) != 0 || st.st_size < IDIOM_HEADER_SIZE) return 0;
-    return (st.st_size - IDIOM_HEADER_SIZE) / IDIOM_RECORD_SIZE;
+    return static_cast<long>((st.st_size - IDIOM_HEADER_SIZE) / IDIOM_RECORD_SIZE);
 }
 
 // Reads the record at the file position; what a short file lacks reads as zeros.

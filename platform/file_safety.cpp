@@ -44,7 +44,7 @@ constexpr int RANDOM_CHARS = 6;
 std::string random_suffix() {
     static constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char bytes[RANDOM_CHARS] = {};
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    if (getentropy(bytes, sizeof bytes) != 0) {
         const auto seed = static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(reinterpret_cast<uintptr_t>(bytes));
         for (int i = 0; i < RANDOM_CHARS; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
     }

@@ -194,6 +194,8 @@ bool run_sharing_streams(char* const argv[]) {
 
 }  // namespace
 
+bool command_interpreter_available() { return true; }
+
 std::string command_interpreter() {
     for (const char* name : {"COMSPEC", "SHELL"})
         if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return value;

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// False where no command interpreter can run at all (the program in a browser page).
+bool command_interpreter_available();
+
 // The interpreter the command line runs in: COMSPEC when set (and not empty), else SHELL,
 // else /bin/sh.
 std::string command_interpreter();

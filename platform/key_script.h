@@ -47,6 +47,15 @@ KeyScript parse_key_script(std::string_view text);
 // Hands the parsed events to the runner; they are consumed at wait points (see keyboard.h).
 void install_key_script(std::vector<ScriptEvent> events);
 
+// Adds events after those of the script not yet run (a fresh script when all have run).
+void append_key_script(std::vector<ScriptEvent> events);
+
+// Called whenever the program waits for a key with the buffer empty and the script used up (a
+// blocking read, or a delay right after a test for a key found none): the moments a headless
+// run would end with "key script ended"; again and again while the wait lasts. Window and page
+// only; nullptr: none.
+void set_key_wait_hook(void (*hook)());
+
 // True while the script still holds a key press (text mode prefers the script over the terminal).
 bool key_script_has_presses();
 // True when every event of the script has run.

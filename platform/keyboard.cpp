@@ -39,6 +39,7 @@ struct KeyboardState {
     bool polled_empty = false;
     KeyFilter filter = nullptr;
     bool filtering = false;  // the filter is running (it may wait for keys itself)
+    void (*idle_hook)() = nullptr;
 };
 
 KeyboardState& state() {
@@ -196,11 +197,25 @@ bool key_script_has_presses() {
 
 bool key_script_exhausted() { return state().next_event >= state().script.size(); }
 
+void append_key_script(std::vector<ScriptEvent> events) {
+    KeyboardState& s = state();
+    if (key_script_exhausted()) {
+        install_key_script(std::move(events));
+        return;
+    }
+    for (ScriptEvent& e : events) s.script.push_back(std::move(e));
+}
+
+void set_key_wait_hook(void (*hook)()) { state().idle_hook = hook; }
+
 void delay_wait_point(unsigned ms) {
     KeyboardState& s = state();
     // A program that tests for a key, finds none and waits is waiting for a key: headless
     // with nothing left in the script, no key can ever come, so the run ends here.
-    if (headless() && s.polled_empty && s.count == 0 && key_script_exhausted()) script_ended();
+    if (s.polled_empty && s.count == 0 && key_script_exhausted()) {
+        if (headless()) script_ended();
+        if (s.idle_hook && !desktop_events_waiting()) s.idle_hook();
+    }
     s.polled_empty = false;
     unsigned budget = ms;
     if (s.count == 0) run_script(&budget);
@@ -214,8 +229,14 @@ uint16_t bios_read_key() {
         while (s.count == 0) {
             if (run_script(nullptr)) continue;
             if (headless()) script_ended();
-            // The window sleeps until a key comes (it returns as soon as one is in the buffer).
-            frontend_service(KEY_WAIT_MS);
+            // The window sleeps until a key comes (it returns as soon as one is in the buffer);
+            // script lines added meanwhile (a page's test interface) are taken at once, and the
+            // hook hears of the wait at every slice of it.
+            do {
+                // Settled only when no desktop event waits to be turned into keys either.
+                if (s.idle_hook && !desktop_events_waiting()) s.idle_hook();
+                frontend_service(KEY_WAIT_MS);
+            } while (s.count == 0 && !run_script(nullptr));
         }
         filter_head();
         if (s.count > 0) break;
@@ -237,7 +258,9 @@ bool bios_key_available() {
 }
 
 bool bios_poll_key(unsigned tries, unsigned step_ms) {
-    if (headless() || !key_script_exhausted()) {
+    // Step by step while the script has lines, and wherever a key-wait hook must hear of every
+    // test that found none (a page's test interface).
+    if (headless() || !key_script_exhausted() || state().idle_hook) {
         for (unsigned i = 0; i < tries; ++i) {
             if (bios_key_available()) return true;
             delay_wait_point(step_ms);

@@ -135,4 +135,24 @@ TEST_F(KeyboardTest, PlainDelaysAfterTheScriptOnlyAdvanceTheClock) {
     EXPECT_TRUE(platform::key_script_exhausted());
 }
 
+// Lines added to a running script follow the ones not yet run; added to a used-up script they
+// start it again (the page's test interface adds lines whenever the program waits).
+TEST_F(KeyboardTest, AddedScriptLinesFollowThoseNotYetRun) {
+    auto append = [](const std::string& text) {
+        platform::KeyScript s = platform::parse_key_script(text);
+        ASSERT_EQ(s.error_line, 0) << s.error;
+        platform::append_key_script(std::move(s.events));
+    };
+    script("key a b");
+    EXPECT_EQ(platform::bios_read_key(), 0x1E61);
+    append("key c");
+    EXPECT_EQ(platform::bios_read_key(), 0x3062);
+    EXPECT_EQ(platform::bios_read_key(), 0x2E63);
+    EXPECT_TRUE(platform::key_script_exhausted());
+    append("wait 5\nkey d");
+    EXPECT_FALSE(platform::key_script_exhausted());
+    EXPECT_EQ(platform::bios_read_key(), 0x2064);
+    EXPECT_EQ(platform::clock_ms(), 5u);
+}
+
 }  // namespace
