@@ -1,4 +1,5 @@
-// The one-line Hangul editor and the text-editing helpers it is built from.
+// The one-line Hangul editor: keys read through the automaton, each applied to the text by
+// the buffer functions of line_buffer.h, the drawing left to the field (private/line_field.h).
 #include "textui/line_input.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "textui/key_reader.h"
 #include "textui/text_output.h"
 
+#include "private/line_field.h"
 #include "private/state.h"
 
 namespace textui {
@@ -103,188 +105,248 @@ void resume_syllable(char* text, int capacity) {
     s.syllable_in_text = true;
 }
 
+namespace {
+
+// What a key did to the entry.
+enum class Step {
+    next,      // taken: the field follows the cursor, then the next key is read
+    ignored,   // dropped: the next key is read at once
+    finished,  // the text is full: the entry ends with the cursor where it stands
+    entered,   // Enter: the entry ends with LINE_ENTER
+    returned,  // the key ends the entry for the caller
+};
+
+// One key of an entry and what the entry knew before it.
+struct KeyContext {
+    uint16_t key;
+    // The syllable this key began (0: none); key is then the syllable it completed.
+    uint16_t started;
+    // The syllable in progress really stands at the cursor: only then is it overwritten in
+    // place or stepped over.
+    bool syllable_here;
+    int length;    // of the text before the key
+    bool insert;   // insert mode (overwrite makes the text longer only by what a piece adds)
+    int capacity;
+    const LineField& field;
+};
+
+bool is_johab_code(uint16_t key) { return key >= 0x8000 && (key & 0xFF) != 0; }
+
+// A key that leaves the syllable in progress steps over it while the field has room after it.
+void step_past_syllable(const KeyContext& k) {
+    LineEditorState& s = line_editor_;
+    if (k.started != 0 && k.syllable_here && s.edit_cursor - k.field.first < k.field.width - 1) s.edit_cursor += 2;
+}
+
+Step convert_at_cursor(char* text) {
+    LineEditorState& s = line_editor_;
+    // A lead byte cut off by the end of the text is no character to convert; a conversion
+    // there would overwrite the terminator.
+    const bool cut_lead = is_lead(text[s.edit_cursor]) && text[s.edit_cursor + 1] == '\0';
+    if (s.conversion_hook && !cut_lead) s.conversion_hook(text);
+    s.edit_cursor = char_start_at_or_before(s.edit_cursor, text);
+    return Step::next;
+}
+
+Step store_text_waiting(const KeyContext& k, char* text) {
+    step_past_syllable(k);
+    const int from = line_editor_.edit_cursor;
+    store_waiting_text(text, k.capacity);
+    draw_field_from(k.field, text, from);
+    return Step::next;
+}
+
+// Keys with a scan code and no character: cursor movement, Insert and Delete; any other ends
+// the entry.
+Step move_or_delete(const KeyContext& k, char* text) {
+    LineEditorState& s = line_editor_;
+    switch (k.key >> 8) {
+    case platform::SCAN_HOME: s.edit_cursor = 0; return Step::next;
+    case platform::SCAN_LEFT:
+        if (s.edit_cursor == 0) return Step::returned;
+        s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
+        return Step::next;
+    case platform::SCAN_RIGHT:
+        if (text[s.edit_cursor] == '\0') return Step::returned;
+        s.edit_cursor += char_size_at(text, s.edit_cursor);
+        return Step::next;
+    case platform::SCAN_END: s.edit_cursor = k.length; return Step::next;
+    case platform::SCAN_INSERT:
+        step_past_syllable(k);
+        set_insert_mode(!input_state().insert_mode);
+        return Step::next;
+    case platform::SCAN_DELETE: delete_char_at(s.edit_cursor, text); return Step::next;
+    default: step_past_syllable(k); return Step::returned;
+    }
+}
+
+// A Hangul syllable from the automaton: the one in progress grows at the cursor, or a
+// completed one stays and the next begins after it.
+Step store_syllable(const KeyContext& k, char* text) {
+    LineEditorState& s = line_editor_;
+    const Piece code(k.key);
+    if (k.key == johab::HANGUL_BLANK) {
+        // The syllable was undone keystroke by keystroke to nothing.
+        if (k.syllable_here) delete_char_at(s.edit_cursor, text);
+        s.syllable_in_text = false;
+        return Step::next;
+    }
+    if (k.started == 0) {
+        if (k.syllable_here) {
+            overwrite_text_at(s.edit_cursor, code.text(), text);
+        } else if (length_after_store(s.edit_cursor, code.text(), text, k.insert) > k.capacity) {
+            return Step::finished;
+        } else {
+            store_text_at(s.edit_cursor, code.text(), text, k.insert);
+            s.syllable_in_text = true;
+        }
+        return Step::next;
+    }
+    draw_field_piece(k.field, s.edit_cursor, code.text());
+    if (k.syllable_here) overwrite_text_at(s.edit_cursor, code.text(), text);
+    s.syllable_in_text = false;
+    const Piece next(k.started);
+    const int next_at = s.edit_cursor + (k.syllable_here ? 2 : 0);
+    // The cursor stays on the completed syllable when the new one does not fit.
+    if ((k.insert && k.length + 2 > k.capacity) || length_after_store(next_at, next.text(), text, k.insert) > k.capacity)
+        return Step::finished;
+    s.edit_cursor = next_at;
+    store_text_at(s.edit_cursor, next.text(), text, k.insert);
+    s.syllable_in_text = true;
+    return Step::next;
+}
+
+Step delete_before_cursor(const KeyContext& k, char* text) {
+    LineEditorState& s = line_editor_;
+    // The cursor of a full text stands on its last character, for want of room after it;
+    // where that is the only character (a box of one syllable), it is the one Backspace
+    // deletes.
+    const bool only_char_of_full_text = k.length + 1 > k.capacity && char_size_at(text, 0) == k.length;
+    if (s.edit_cursor == 0 && !only_char_of_full_text) return Step::returned;
+    if (s.edit_cursor > 0) s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
+    delete_char_at(s.edit_cursor, text);
+    return Step::next;
+}
+
+// A one-byte key: a printable letter or Enter goes into the text, any other ends the entry.
+Step store_letter(const KeyContext& k, char* text) {
+    LineEditorState& s = line_editor_;
+    const int ch = static_cast<int8_t>(k.key & 0xFF);
+    if ((ch < 0x20 || ch > 0x7E) && ch != '\r') {
+        step_past_syllable(k);
+        return Step::returned;
+    }
+    if (input_state().input_class == CLASS_NUMBER && !number_class_char(ch)) return Step::ignored;
+    const bool enter = ch == '\r';
+    const Step done = enter ? Step::entered : Step::finished;
+    const Piece one(static_cast<uint16_t>(ch));
+    const bool step_over = k.started != 0 && k.syllable_here;
+    // The CR of Enter always goes in between: written over the character under the cursor in
+    // overwrite mode, it would take that character out of the answer once the caller removes
+    // the mark.
+    const int stored = enter ? k.length + 1 : length_after_store(s.edit_cursor + (step_over ? 2 : 0), one.text(), text, k.insert);
+    if ((k.insert && k.length + 1 > k.capacity) || stored > k.capacity) {
+        // Kept for resume_syllable: a form goes on with it in its next field.
+        if (!enter) s.refused_char = static_cast<char>(ch);
+        return done;
+    }
+    if (step_over) {
+        draw_field_piece(k.field, s.edit_cursor, Piece(k.started).text());
+        s.edit_cursor += 2;
+    }
+    if (!enter && s.edit_cursor - k.field.first < k.field.width) draw_field_piece(k.field, s.edit_cursor, one.text());
+    if (enter)
+        insert_text_at(s.edit_cursor, one.text(), text);
+    else
+        store_text_at(s.edit_cursor, one.text(), text, k.insert);
+    // Full: the cursor stays on the stored character, unless overwrite mode has more of the
+    // text after it to go over.
+    if (length_of(text) + 1 > k.capacity && (k.insert || text[s.edit_cursor + 1] == '\0')) return done;
+    s.edit_cursor += 1;
+    return enter ? Step::entered : Step::next;
+}
+
+Step apply_key(const KeyContext& k, char* text) {
+    const LineEditorState& s = line_editor_;
+    if (k.key == s.conversion_key) return convert_at_cursor(text);
+    if (k.key == s.three_set_key) {
+        step_past_syllable(k);
+        switch_input_mode(INPUT_HANGUL3);
+        return Step::next;
+    }
+    if (k.key == SHIFT_SPACE_RESULT) {
+        step_past_syllable(k);
+        toggle_input_mode();
+        return Step::next;
+    }
+    if (k.key == platform::KEY_TEXT_WAITING) return store_text_waiting(k, text);
+    if ((k.key & 0xFF) == 0) return move_or_delete(k, text);
+    if (is_johab_code(k.key)) return store_syllable(k, text);
+    if (k.key == platform::KEY_BACKSPACE) return delete_before_cursor(k, text);
+    return store_letter(k, text);
+}
+
+bool takes_two_byte_text() {
+    const int cls = input_state().input_class;
+    return cls != CLASS_ENGLISH && cls != CLASS_NUMBER;
+}
+
+}  // namespace
+
 uint16_t line_input(int column, int y, char* text, int first, int width, int capacity) {
     LineEditorState& s = line_editor_;
-    width = std::max(width, 1);
+    const LineField field{column, y, first, std::max(width, 1)};
     capacity = std::max(capacity, 0);
     // A cursor left past the end (or inside a character) by an earlier entry would make every
     // store below write outside the text.
     s.edit_cursor = char_start_at_or_before(s.edit_cursor, text);
     s.first_visible = first;
-    int cursor_column = column + s.edit_cursor - first;
-    const auto place_text_position = [&] { screen::text_position() = {cursor_column, y}; };
-    place_text_position();
+    place_field_cursor(field, s.edit_cursor);
     note_cursor_cell(text + s.edit_cursor);
 
-    bool enter = false;
-    int old = s.edit_cursor;
-    int e = s.first_visible;
+    Step step = Step::next;
     for (;;) {
-        e = s.first_visible;
         // The hooks see the text position on the cursor's cell.
-        place_text_position();
+        place_field_cursor(field, s.edit_cursor);
         if (s.status_hook) s.status_hook();
         if (s.key_hook) s.key_hook(text);
         // A hook that shortened the text leaves the cursor at its end at most.
-        if (const int c = char_start_at_or_before(s.edit_cursor, text); c != s.edit_cursor) {
-            cursor_column += c - s.edit_cursor;
-            s.edit_cursor = c;
-        }
-        place_text_position();
-        const int cls = input_state().input_class;
-        open_text_entry(text, cursor_column, y, cls != CLASS_ENGLISH && cls != CLASS_NUMBER);
+        s.edit_cursor = char_start_at_or_before(s.edit_cursor, text);
+        place_field_cursor(field, s.edit_cursor);
+        open_text_entry(text, field_cell(field, s.edit_cursor), y, takes_two_byte_text());
         const ComposeResult composed = read_composed_key();
         close_text_entry();
-        const uint16_t key = composed.code;
-        s.last_key = key;
-        show_cursor_cell(cursor_column, y, false);
-        old = s.edit_cursor;
-        const uint16_t started = composed.started_code;
-        // The syllable in progress really stands at the cursor: only then is it overwritten in
-        // place or stepped over.
-        const bool syllable_here = s.syllable_in_text && char_size_at(text, s.edit_cursor) == 2;
-        const auto advance_past_syllable = [&] {
-            if (started != 0 && syllable_here && s.edit_cursor - e < width - 1) s.edit_cursor += 2;
-        };
-        const int length = length_of(text);
-        // Overwrite mode makes the text longer only by what a piece adds past its end.
-        const bool insert = line_insert_mode();
+        s.last_key = composed.code;
+        show_cursor_cell(field_cell(field, s.edit_cursor), y, false);
+        const KeyContext k{composed.code,
+                           composed.started_code,
+                           s.syllable_in_text && char_size_at(text, s.edit_cursor) == 2,
+                           length_of(text),
+                           line_insert_mode(),
+                           capacity,
+                           field};
         s.refused_char = 0;
-        const bool johab_code = key >= 0x8000 && (key & 0xFF) != 0;
-        if (!johab_code) s.syllable_in_text = false;
-        bool finish = false;
-
-        if (key == s.conversion_key) {
-            // A lead byte cut off by the end of the text is no character to convert; a
-            // conversion there would overwrite the terminator.
-            const bool cut_lead = is_lead(text[s.edit_cursor]) && text[s.edit_cursor + 1] == '\0';
-            if (s.conversion_hook && !cut_lead) s.conversion_hook(text);
-            s.edit_cursor = char_start_at_or_before(s.edit_cursor, text);
-        } else if (key == s.three_set_key) {
-            advance_past_syllable();
-            switch_input_mode(INPUT_HANGUL3);
-        } else if (key == SHIFT_SPACE_RESULT) {
-            advance_past_syllable();
-            toggle_input_mode();
-        } else if (key == platform::KEY_TEXT_WAITING) {
-            advance_past_syllable();
-            const int from = s.edit_cursor;
-            store_waiting_text(text, capacity);
-            if (e + width - from > 0) put_text_clipped(cursor_column + from - old, y, text + from, e + width - from);
-        } else if ((key & 0xFF) == 0) {
-            switch (key >> 8) {
-            case platform::SCAN_HOME: s.edit_cursor = 0; break;
-            case platform::SCAN_LEFT:
-                if (s.edit_cursor == 0) return key;
-                s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
-                break;
-            case platform::SCAN_RIGHT:
-                if (text[s.edit_cursor] == '\0') return key;
-                s.edit_cursor += char_size_at(text, s.edit_cursor);
-                break;
-            case platform::SCAN_END: s.edit_cursor = length; break;
-            case platform::SCAN_INSERT:
-                if (started != 0 && syllable_here && s.edit_cursor < e + width - 1) s.edit_cursor += 2;
-                mutable_input_state().insert_mode = !mutable_input_state().insert_mode;
-                break;
-            case platform::SCAN_DELETE: delete_char_at(s.edit_cursor, text); break;
-            default: advance_past_syllable(); return key;
-            }
-        } else if (johab_code) {
-            const Piece code(key);
-            if (key == johab::HANGUL_BLANK) {
-                // The syllable was undone keystroke by keystroke to nothing.
-                if (syllable_here) delete_char_at(s.edit_cursor, text);
-                s.syllable_in_text = false;
-            } else if (started == 0) {
-                if (syllable_here) {
-                    overwrite_text_at(s.edit_cursor, code.text(), text);
-                } else if (length_after_store(s.edit_cursor, code.text(), text, insert) > capacity) {
-                    finish = true;
-                } else {
-                    store_text_at(s.edit_cursor, code.text(), text, line_insert_mode());
-                    s.syllable_in_text = true;
-                }
-            } else {
-                // key is the completed syllable, started the one this keystroke began.
-                put_text_at(cursor_column, y, code.text());
-                if (syllable_here) overwrite_text_at(s.edit_cursor, code.text(), text);
-                s.syllable_in_text = false;
-                const Piece next(started);
-                const int next_at = s.edit_cursor + (syllable_here ? 2 : 0);
-                // The cursor stays on the completed syllable when the new one does not fit.
-                if ((insert && length + 2 > capacity) || length_after_store(next_at, next.text(), text, insert) > capacity) {
-                    finish = true;
-                } else {
-                    s.edit_cursor = next_at;
-                    store_text_at(s.edit_cursor, next.text(), text, insert);
-                    s.syllable_in_text = true;
-                }
-            }
-        } else if (key == platform::KEY_BACKSPACE) {
-            // The cursor of a full text stands on its last character, for want of room after
-            // it; where that is the only character (a box of one syllable), it is the one
-            // Backspace deletes.
-            const bool only_char_of_full_text = length + 1 > capacity && char_size_at(text, 0) == length;
-            if (s.edit_cursor == 0 && !only_char_of_full_text) return key;
-            if (s.edit_cursor > 0) s.edit_cursor = char_start_at_or_before(s.edit_cursor - 1, text);
-            delete_char_at(s.edit_cursor, text);
-        } else {
-            const int ch = static_cast<int8_t>(key & 0xFF);
-            if ((ch < 0x20 || ch > 0x7E) && ch != '\r') {
-                advance_past_syllable();
-                return key;
-            }
-            if (mutable_input_state().input_class == CLASS_NUMBER && !number_class_char(ch)) continue;
-            enter = ch == '\r';
-            const Piece one(static_cast<uint16_t>(ch));
-            const bool step_over = started != 0 && syllable_here;
-            // The CR of Enter always goes in between: written over the character under the
-            // cursor in overwrite mode, it would take that character out of the answer once
-            // the caller removes the mark.
-            const int stored = enter ? length + 1 : length_after_store(s.edit_cursor + (step_over ? 2 : 0), one.text(), text, insert);
-            if ((insert && length + 1 > capacity) || stored > capacity) {
-                finish = true;
-                // Kept for resume_syllable: a form goes on with it in its next field.
-                if (!enter) s.refused_char = static_cast<char>(ch);
-            } else {
-                if (step_over) {
-                    put_text_at(cursor_column, y, Piece(started).text());
-                    s.edit_cursor += 2;
-                }
-                if (!enter && s.edit_cursor - e < width) put_text_at(cursor_column + s.edit_cursor - old, y, one.text());
-                if (enter)
-                    insert_text_at(s.edit_cursor, one.text(), text);
-                else
-                    store_text_at(s.edit_cursor, one.text(), text, insert);
-                // Full: the cursor stays on the stored character, unless overwrite mode has
-                // more of the text after it to go over.
-                if (length_of(text) + 1 > capacity && (insert || text[s.edit_cursor + 1] == '\0'))
-                    finish = true;
-                else
-                    s.edit_cursor += 1;
-            }
-        }
+        if (!is_johab_code(k.key)) s.syllable_in_text = false;
+        step = apply_key(k, text);
+        if (step == Step::returned) return k.key;
+        if (step == Step::ignored) continue;
         // Enter ends the entry even where it would scroll a narrow field.
-        if (finish || enter) break;
+        if (step != Step::next) break;
 
         if (capacity > 0 && s.edit_cursor >= capacity) s.edit_cursor = char_start_at_or_before(capacity - 1, text);
-        s.first_visible = shown_from_for_cursor(text, s.edit_cursor, e, width);
-        if (s.first_visible != e) return LINE_FULL_OR_SCROLLED;
-
-        cursor_column += s.edit_cursor - old;
-        redraw_field_from(cursor_column, y, text, s.edit_cursor, e + width - s.edit_cursor);
+        s.first_visible = shown_from_for_cursor(text, s.edit_cursor, first, field.width);
+        if (s.first_visible != first) return LINE_FULL_OR_SCROLLED;
+        redraw_field_tail(field, text, s.edit_cursor);
         note_cursor_cell(text + s.edit_cursor);
     }
 
     commit_syllable();
     s.syllable_in_text = false;
-    if (enter) {
+    if (step == Step::entered) {
         s.edit_cursor = 0;
         return LINE_ENTER;
     }
-    const int rest = e + width - s.edit_cursor;
-    if (rest > 0) put_text_clipped(cursor_column + s.edit_cursor - old, y, text + s.edit_cursor, rest);
+    draw_field_from(field, text, s.edit_cursor);
     return LINE_FULL_OR_SCROLLED;
 }
 
