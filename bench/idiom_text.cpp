@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 4; ++k) {
             seed = seed * 1103515245u + 12345u;
             const int i = static_cast<int>((seed >> 8) % 4888);
-            reading += dict::reading_of(i);
+            reading += dict::reading_of(i).data();
             idiom += dict::hanja_code_of(i).data();
         }
         line = reading + "," + idiom + "," + meanings[n % 3] + " " + std::to_string(n) + "\n";

@@ -95,7 +95,7 @@ void format_row(int index, const dict::MeaningRecord& record, char (&out)[textui
     RowText row{out, sizeof out};
     row.add(dict::hanja_code_of(index).data());
     row.add("(");
-    row.add(dict::reading_of(index));
+    row.add(dict::reading_of(index).data());
     row.add(")        ");
     row.add_number(dict::record_strokes(record));
     row.add("   ");

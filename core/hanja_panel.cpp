@@ -215,7 +215,7 @@ void show_hanja_panel(const char* code, const dict::MeaningRecord& record) {
 
     const int index = johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
     if (index >= 0)
-        textui::put_text_with_effects(c0 + READING_COLUMN, r1 + MEANING1_LINE, dict::reading_of(index),
+        textui::put_text_with_effects(c0 + READING_COLUMN, r1 + MEANING1_LINE, dict::reading_of(index).data(),
                                       screen::EFFECT_REVERSE);
 
     const auto m1 = meaning_text(record, dict::RECORD_MEANING1);

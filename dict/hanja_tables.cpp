@@ -32,18 +32,21 @@ HanjaCodeText hanja_code_of(int index) {
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), '\0'};
 }
 
-const char* reading_of(int index) {
-    static char buffer[3];
+namespace {
+// What reading_of answers for an index outside the table: the last reading it found (an
+// empty text before any).
+constinit ReadingText last_reading{};
+}  // namespace
+
+ReadingText reading_of(int index) {
     const auto& table = reading_table();
     int low = 0, high = READING_COUNT - 1;
     while (low <= high) {
         const int mid = (low + high) / 2;
-        const int first = table[static_cast<size_t>(mid)].first;
-        const int last = first + table[static_cast<size_t>(mid)].count - 1;
-        if (index >= first && index <= last) {
-            buffer[0] = static_cast<char>(table[static_cast<size_t>(mid)].reading >> 8);
-            buffer[1] = static_cast<char>(table[static_cast<size_t>(mid)].reading & 0xFF);
-            buffer[2] = '\0';
+        const ReadingEntry& entry = table[static_cast<size_t>(mid)];
+        const int last = entry.first + entry.count - 1;
+        if (index >= entry.first && index <= last) {
+            last_reading = {static_cast<char>(entry.reading >> 8), static_cast<char>(entry.reading & 0xFF), '\0'};
             break;
         }
         if (index > last)
@@ -51,7 +54,7 @@ const char* reading_of(int index) {
         else
             high = mid - 1;
     }
-    return buffer;
+    return last_reading;
 }
 
 int radical_stroke_count(int radical) {

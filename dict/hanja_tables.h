@@ -21,9 +21,10 @@ const std::array<ReadingEntry, READING_COUNT>& reading_table();
 // Two-byte text of the code of a Hanja index, with its terminating NUL.
 using HanjaCodeText = std::array<char, 3>;
 HanjaCodeText hanja_code_of(int index);
-// Two-byte text of the reading syllable of a Hanja index, in a buffer the next call overwrites.
-// For an index outside 0..4887 the buffer keeps its previous content.
-const char* reading_of(int index);
+// Two-byte text of the reading syllable of a Hanja index, with its terminating NUL. For an
+// index outside 0..4887 it is the reading the last call inside the table found ("" before any).
+using ReadingText = std::array<char, 3>;
+ReadingText reading_of(int index);
 // Stroke count 1..17 of a radical's own form; 1 for a number outside the table.
 int radical_stroke_count(int radical);
 // Johab name of a radical number; "" outside 0..235.

@@ -151,14 +151,14 @@ void draw_choice_lines(const QuizWindow& w, int kind, const Choices& choices) {
         const int number = i + 1;
         switch (kind) {
         case KIND_HANJA_READING:
-            std::snprintf(line, sizeof line, "(%d) %s", number, dict::reading_of(item));
+            std::snprintf(line, sizeof line, "(%d) %s", number, dict::reading_of(item).data());
             break;
         case KIND_HANJA_MEANING: {
             const dict::MeaningRecord* r = core::fetch_meaning_record(item);
             const std::string m1 = r ? std::string(dict::record_meaning1_text(*r)) : std::string();
             const std::string m2 = r ? std::string(dict::record_meaning2_text(*r)) : std::string();
             if (m1.empty())
-                std::snprintf(line, sizeof line, "(%d) %s", number, dict::reading_of(item));
+                std::snprintf(line, sizeof line, "(%d) %s", number, dict::reading_of(item).data());
             else
                 std::snprintf(line, sizeof line, "(%d) %s %s", number, m1.c_str(), m2.c_str());
             break;

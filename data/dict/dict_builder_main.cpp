@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
         const UnihanFields& fields = unihan[unified[i]];
-        const std::string reading = johab::to_utf8(dict::reading_of(i));
+        const std::string reading = johab::to_utf8(dict::reading_of(i).data());
         size_t rpos = 0;
         const char32_t reading_char = johab::next_utf8(reading, rpos);
 

@@ -153,8 +153,8 @@ struct Builder {
         for (bool exact : {true, false}) {
             for (int index : it->second) {
                 const char32_t reading = johab::to_unicode(static_cast<uint16_t>(
-                    static_cast<unsigned char>(dict::reading_of(index)[0]) << 8 |
-                    static_cast<unsigned char>(dict::reading_of(index)[1])));
+                    static_cast<unsigned char>(dict::reading_of(index).data()[0]) << 8 |
+                    static_cast<unsigned char>(dict::reading_of(index).data()[1])));
                 if (exact ? reading == said : reading_matches(reading, said)) return index;
                 if (exact) listed += (listed.empty() ? "" : "/") + encode(std::u32string(1, reading));
             }

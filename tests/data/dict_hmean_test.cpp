@@ -93,7 +93,7 @@ int index_of(const char* hanja_utf8, const char* reading_utf8) {
     const char32_t hanja = johab::next_utf8(hanja_utf8, pos);
     const std::string reading = johab::from_utf8(reading_utf8);
     for (int i = 0; i < dict::HANJA_COUNT; ++i)
-        if (johab::to_unicode(johab::hanja_code(i)) == hanja && reading == dict::reading_of(i)) return i;
+        if (johab::to_unicode(johab::hanja_code(i)) == hanja && reading == dict::reading_of(i).data()) return i;
     return -1;
 }
 
@@ -251,7 +251,7 @@ TEST(DictData, DuplicateCodesTakeTheMeaningOfTheirOwnReading) {
             const char32_t u = johab::to_unicode(johab::hanja_code(i));
             const bool is_le = u == U'樂' || u == U'\uF914' || u == U'\uF95C' || u == U'\uF9BF';
             const bool is_geum = u == U'金' || u == U'\uF90A';
-            if ((!is_le && !is_geum) || johab::from_utf8(c.reading) != dict::reading_of(i)) continue;
+            if ((!is_le && !is_geum) || johab::from_utf8(c.reading) != dict::reading_of(i).data()) continue;
             found = true;
             EXPECT_EQ(johab::to_utf8(meanings_of(records[i])[0]), c.meaning);
         }

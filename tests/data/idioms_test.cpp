@@ -80,9 +80,9 @@ TEST(IdiomDictionary, EveryHanjaAgreesWithItsReadingSyllable) {
             ASSERT_TRUE((code >> 8) >= 0xE0 && (code >> 8) <= 0xF9) << where;
             const int index = johab::hanja_index(code);
             ASSERT_TRUE(index >= 0 && index < dict::HANJA_COUNT && johab::hanja_code(index) == code) << where;
-            const uint16_t listed = code_at(dict::reading_of(index), 0);
+            const uint16_t listed = code_at(dict::reading_of(index).data(), 0);
             EXPECT_TRUE(said_as(listed, syllable))
-                << where << ": " << johab::to_utf8(hanja.substr(i, 2)) << " reads " << johab::to_utf8(dict::reading_of(index));
+                << where << ": " << johab::to_utf8(hanja.substr(i, 2)) << " reads " << johab::to_utf8(dict::reading_of(index).data());
         }
     }
 }
@@ -166,7 +166,7 @@ TEST_F(IdiomBuilder, GivesEachHanjaTheCodePointOfItsReading) {
         EXPECT_EQ(johab::to_utf8(r.reading), expected[k].reading);
         std::string said;
         const std::string_view hanja = idiom::idiom_field_text(r.hanja);
-        for (size_t i = 0; i + 1 < hanja.size(); i += 2) said += dict::reading_of(johab::hanja_index(code_at(hanja, i)));
+        for (size_t i = 0; i + 1 < hanja.size(); i += 2) said += dict::reading_of(johab::hanja_index(code_at(hanja, i))).data();
         EXPECT_EQ(johab::to_utf8(said), expected[k].said);
         EXPECT_EQ(johab::to_utf8(r.meaning1), expected[k].line1);
         EXPECT_EQ(johab::to_utf8(r.meaning2), expected[k].line2);

@@ -61,7 +61,7 @@ TEST(HanjaTables, ReadingTableCoversEveryIndexInOrder) {
     };
     for (const Case c : {Case{0, "가"}, Case{28, "가"}, Case{29, "각"}, Case{637, "기"}, Case{700, "기"},
                          Case{701, "긴"}, Case{4887, "힐"}}) {
-        EXPECT_EQ(utf8_of_johab(dict::reading_of(c.index)), c.reading) << c.index;
+        EXPECT_EQ(utf8_of_johab(dict::reading_of(c.index).data()), c.reading) << c.index;
     }
     // The four readings whose counts were mended.
     std::map<std::string, int> counts;
@@ -73,10 +73,10 @@ TEST(HanjaTables, ReadingTableCoversEveryIndexInOrder) {
     EXPECT_EQ(counts["총"], 10);
     EXPECT_EQ(counts["췌"], 4);
     EXPECT_EQ(counts["취"], 14);
-    // Outside the table the buffer keeps what the last call left there.
-    dict::reading_of(29);
-    EXPECT_EQ(utf8_of_johab(dict::reading_of(4888)), "각");
-    EXPECT_EQ(utf8_of_johab(dict::reading_of(-1)), "각");
+    // Outside the table it answers the reading the last call inside it found.
+    (void)dict::reading_of(29);
+    EXPECT_EQ(utf8_of_johab(dict::reading_of(4888).data()), "각");
+    EXPECT_EQ(utf8_of_johab(dict::reading_of(-1).data()), "각");
 }
 
 // Readings of single Hanja in libhangul's list, by Unicode scalar.
@@ -128,7 +128,7 @@ TEST(HanjaTables, ReadingsAgreeWithThePublicReadingList) {
         char32_t ch = johab::to_unicode(johab::hanja_code(i));
         if (const auto u = unified.find(ch); u != unified.end()) ch = u->second;
         const auto r = readings.find(ch);
-        const std::string ours = utf8_of_johab(dict::reading_of(i));
+        const std::string ours = utf8_of_johab(dict::reading_of(i).data());
         if (r == readings.end() || !r->second.count(ours)) {
             ++disagree;
             ADD_FAILURE() << "Hanja " << i << " reads " << ours;

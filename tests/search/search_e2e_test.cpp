@@ -221,7 +221,7 @@ TEST(SearchE2E, RadicalWithAndWithoutRemainingStrokes) {
     const int quick = r.find(kPanelTitle, static_cast<size_t>(title));
     ASSERT_GT(quick, title);
     const int last_hanja = search::group_members(t.radical_groups, WOOD, t.radical_order).back();
-    EXPECT_GE(find_at(r, johab::to_utf8(dict::reading_of(last_hanja)), 216, MEANING_Y, quick), quick);
+    EXPECT_GE(find_at(r, johab::to_utf8(dict::reading_of(last_hanja).data()), 216, MEANING_Y, quick), quick);
     const Image after = e2e::read_png(r.shot("grid_after_f3.png"));
     EXPECT_TRUE(after.same_as(end));
 

@@ -107,7 +107,7 @@ TEST_F(Conversion, ReadingOfCode) {
         const std::string code = text_of(johab::hanja_code(i));
         const char* reading = reading_of_code(code.c_str());
         ASSERT_NE(reading, code.c_str()) << i;
-        ASSERT_EQ(std::string(reading), std::string(dict::reading_of(i), 2)) << i;
+        ASSERT_EQ(std::string(reading), std::string(dict::reading_of(i).data(), 2)) << i;
     }
     EXPECT_EQ(johab::to_utf8(reading_of_code(text_of(0xE031).c_str())), "가");
     EXPECT_EQ(johab::to_utf8(reading_of_code(text_of(0xF9FE).c_str())), "힐");
