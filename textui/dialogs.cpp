@@ -60,13 +60,13 @@ void first_key_handler(char* text) {
     }
     if (d.first_key_state < 0) return;
     const screen::TextPosition at = screen::text_position();
-    const uint16_t key = mutable_line_editor().last_key;
+    const uint16_t key = line_editor().last_key;
     const int length = length_of(text);
     // A default longer than the copy is compared as far as the copy goes.
     const bool unchanged = length == d.first_key_state &&
                            std::memcmp(text, d.initial_text.data(), std::min<size_t>(static_cast<size_t>(length), d.initial_text.size() - 1)) == 0;
     const int pasted = length - d.first_key_state;
-    const int cursor = mutable_line_editor().edit_cursor;
+    const int cursor = line_editor().edit_cursor;
     if (key == platform::KEY_TEXT_WAITING && !unchanged && pasted > 0 && cursor == pasted &&
         std::memcmp(text + pasted, d.initial_text.data(),
                     std::min<size_t>(static_cast<size_t>(d.first_key_state), d.initial_text.size() - 1)) == 0) {
@@ -78,10 +78,10 @@ void first_key_handler(char* text) {
         text[pasted] = '\0';
         note_cursor_cell(" ");
     } else if ((key & 0xFF) == 0 || unchanged) {
-        put_text_clipped(at.text_column - mutable_line_editor().edit_cursor, at.text_y, text, d.field_columns);
+        put_text_clipped(at.text_column - line_editor().edit_cursor, at.text_y, text, d.field_columns);
     } else {
         const auto background = static_cast<uint16_t>(screen::background_of(screen::color_attr()));
-        const int field_end = at.text_column - mutable_line_editor().edit_cursor + d.field_columns;
+        const int field_end = at.text_column - line_editor().edit_cursor + d.field_columns;
         const auto clear_from = [&](int column) {
             screen::fill_byte_box(column, at.text_y, std::min<int>(d.first_key_state, field_end - column), 16, background);
         };
@@ -192,10 +192,9 @@ void message_box(const char* text, const char* detail) {
 }
 
 int input_box(int column, int y, const char* prompt, char* buffer, int capacity) {
-    LineEditorState& editor = mutable_line_editor();
-    const int saved_cursor = editor.edit_cursor;
-    const TextHook saved_hook = editor.key_hook;
-    editor.edit_cursor = 0;
+    const int saved_cursor = line_editor().edit_cursor;
+    const TextHook saved_hook = line_editor().key_hook;
+    set_edit_cursor(0);
     const int prompt_length = length_of(prompt);
     const int w = std::max(prompt_length + 2, capacity + 2);
 
@@ -219,7 +218,7 @@ int input_box(int column, int y, const char* prompt, char* buffer, int capacity)
         result = hangul_input(buffer, capacity);
     } while (result != LINE_ENTER && result != platform::KEY_ESC);
 
-    editor.edit_cursor = saved_cursor;
+    set_edit_cursor(saved_cursor);
     remove_first_char(buffer, '\r');
     screen::close_window(8 * column, y);
     screen::restore_glyph_effects();

@@ -92,7 +92,7 @@ uint16_t choose_hanja(const char* s) {
 }
 
 void convert_at_cursor(char* text) {
-    char* p = text + mutable_line_editor().edit_cursor;
+    char* p = text + line_editor().edit_cursor;
     const uint8_t lead = byte_at(p, 0);
     // A lead byte cut off by the end of the text is no character: converting it would write
     // over the terminator.
@@ -108,7 +108,7 @@ void convert_at_cursor(char* text) {
     }
     const screen::TextPosition at = screen::text_position();
     put_text_at(at.text_column, at.text_y, p);
-    if (p[0] != '\0') mutable_line_editor().edit_cursor += two_byte ? 2 : 1;
+    if (p[0] != '\0') set_edit_cursor(line_editor().edit_cursor + (two_byte ? 2 : 1));
 }
 
 }  // namespace textui
