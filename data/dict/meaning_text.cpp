@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "data/dict/table_lines.h"
 #include "johab/johab_unicode.h"
 
 namespace dictdata {
@@ -158,12 +159,7 @@ std::pair<std::string, std::string> pack_meanings(const std::vector<std::string>
 
 bool parse_meaning_overrides(const std::string& text, std::map<std::pair<char32_t, std::string>, std::string>& out,
                              std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.empty() || line[0] == '#') continue;
+    return for_each_table_line(text, CommentRule::WHOLE_LINE, [&](int number, const std::string& line) {
         std::istringstream fields(line);
         std::string hanja, reading, meaning;
         fields >> hanja >> reading;
@@ -179,18 +175,13 @@ bool parse_meaning_overrides(const std::string& text, std::map<std::pair<char32_
             return false;
         }
         out[{c, reading}] = meaning;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool parse_meaning_corrections(const std::string& text,
                                std::map<std::pair<char32_t, std::string>, MeaningCorrections>& out, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.empty() || line[0] == '#') continue;
+    return for_each_table_line(text, CommentRule::WHOLE_LINE, [&](int number, const std::string& line) {
         std::istringstream fields(line);
         std::string hanja, reading, rest;
         fields >> hanja >> reading;
@@ -209,8 +200,8 @@ bool parse_meaning_corrections(const std::string& text,
             return false;
         }
         out[{c, reading}].emplace_back(old_meaning, new_meaning);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool apply_corrections(std::vector<std::string>& meanings, const MeaningCorrections& corrections,

@@ -10,6 +10,7 @@
 #include <array>
 #include <sstream>
 
+#include "data/dict/table_lines.h"
 #include "data/radical_forms.h"
 #include "johab/johab_unicode.h"
 
@@ -150,17 +151,11 @@ RadicalChoice choose_radical(const UnihanFields& f) {
 
 bool parse_radical_overrides(const std::string& text, std::map<char32_t, RadicalOverride>& out,
                              std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+    return for_each_table_line(text, CommentRule::INLINE, [&](int number, const std::string& line) {
         std::istringstream fields(line);
         std::string hanja;
         int entry = -1, residual = -1;
-        if (!(fields >> hanja)) continue;
+        if (!(fields >> hanja)) return true;
         size_t pos = 0;
         const char32_t c = johab::next_utf8(hanja, pos);
         if (!(fields >> entry >> residual) || pos != hanja.size() || entry < 0 ||
@@ -169,8 +164,8 @@ bool parse_radical_overrides(const std::string& text, std::map<char32_t, Radical
             return false;
         }
         out[c] = {entry, residual};
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace dictdata

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "data/dict/table_lines.h"
 #include "johab/johab_unicode.h"
 
 namespace dictdata {
@@ -41,17 +42,11 @@ StrokeWay settle_strokes(int by_radical, int by_total, int decision) {
 }
 
 bool parse_stroke_decisions(const std::string& text, std::map<char32_t, int>& out, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+    return for_each_table_line(text, CommentRule::INLINE, [&](int number, const std::string& line) {
         std::istringstream fields(line);
         std::string hanja, rest;
         int total = 0;
-        if (!(fields >> hanja)) continue;
+        if (!(fields >> hanja)) return true;
         size_t pos = 0;
         const char32_t c = johab::next_utf8(hanja, pos);
         if (!(fields >> total) || (fields >> rest) || pos != hanja.size() || c < 0x3400 || total < 1 || total > 64) {
@@ -62,8 +57,8 @@ bool parse_stroke_decisions(const std::string& text, std::map<char32_t, int>& ou
             error = "stroke decision line " + std::to_string(number) + " repeats " + hanja;
             return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace dictdata
