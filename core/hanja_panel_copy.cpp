@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "dict/hanja_tables.h"
+#include "dict/radical_forms.h"
 #include "core/hanja_panel.h"
 #include "platform/keycodes.h"
 #include "johab/hanja_code.h"
 #include "johab/johab_clipboard.h"
+#include "johab/johab_unicode.h"
 #include "textui/desktop.h"
 
 namespace core {
@@ -23,6 +25,16 @@ struct PanelCopy {
 PanelCopy& copy_state() {
     static PanelCopy s;
     return s;
+}
+
+// The radical as its own character (大, 氵, ⻖), the form the panel draws; "?" for a number
+// outside the table, as the panel shows it.
+std::string radical_text(int radical) {
+    const char32_t glyph = dict::radical_form(radical).glyph;
+    if (glyph == 0) return "?";
+    std::string out;
+    johab::append_utf8(out, glyph);
+    return out;
 }
 
 // A meaning field without its trailing blanks, as clipboard text.
@@ -57,7 +69,7 @@ std::string panel_copy_text(const char* code, const dict::MeaningRecord& record)
     if (!reading.empty()) line += " " + reading;
     if (!m2.empty()) line += ", " + m2;
     const int radical = dict::record_radical(record);
-    line += " — 부수 " + johab::to_clipboard_utf8(panel_radical_name(radical)) + "(" +
+    line += " — 부수 " + radical_text(radical) + "(" +
             std::to_string(dict::radical_stroke_count(radical)) + "획), 총 " +
             std::to_string(dict::record_total_strokes(record)) + "획";
     return line;

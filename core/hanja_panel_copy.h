@@ -1,6 +1,6 @@
 // What Ctrl-C copies from the Hanja information panel: one line a person would paste into
 // notes, the Hanja with its meanings and reading, its radical and strokes:
-//   天 하늘 천 — 부수 큰대(3획), 총 4획
+//   天 하늘 천 — 부수 大(3획), 총 4획
 // A second meaning follows the first after a comma.
 #pragma once
 

@@ -127,7 +127,7 @@ struct KeyContext {
     int length;    // of the text before the key
     bool insert;   // insert mode (overwrite makes the text longer only by what a piece adds)
     int capacity;
-    const LineField& field;
+    LineField field;
 };
 
 bool is_johab_code(uint16_t key) { return key >= 0x8000 && (key & 0xFF) != 0; }

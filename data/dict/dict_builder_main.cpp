@@ -19,11 +19,11 @@
 #include "dict/hanja_tables.h"
 #include "dict/index_build.h"
 #include "dict/meaning_record.h"
+#include "dict/radical_forms.h"
 #include "data/dict/meaning_text.h"
 #include "data/dict/radical_choice.h"
 #include "data/dict/stroke_check.h"
 #include "data/dict/unihan_source.h"
-#include "data/radical_forms.h"
 #include "johab/hanja_code.h"
 #include "johab/johab_unicode.h"
 
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     // The Hanja and the ideographs that stand for the radical forms (their Unihan totals give
     // the form adjustment of the stroke check).
     std::vector<char32_t> wanted = unified;
-    for (const radicals::RadicalForm& form : radicals::radical_forms()) wanted.push_back(form_ideograph(form.glyph));
+    for (const dict::RadicalForm& form : dict::radical_forms()) wanted.push_back(form_ideograph(form.glyph));
     wanted.push_back(U'礻');
     std::map<char32_t, UnihanFields> unihan;
     if (!load_unihan(opt.unicode_dir, wanted, unihan, error)) return fail(error);
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         const int entry_strokes = dict::radical_stroke_count(choice.entry);
         const int by_radical = entry_strokes + choice.residual;
         const char32_t form = form_ideograph(choice.rule == RadicalRule::FOLDED ? U'礻'
-                                                                              : radicals::radical_form(choice.entry).glyph);
+                                                                              : dict::radical_form(choice.entry).glyph);
         const int by_total = adjusted_total(fields.traditional_total, entry_strokes, unihan[form].traditional_total);
         int decision = 0;
         for (char32_t c : {coded[i], unified[i]}) {

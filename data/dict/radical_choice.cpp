@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "data/dict/table_lines.h"
-#include "data/radical_forms.h"
+#include "dict/radical_forms.h"
 #include "johab/johab_unicode.h"
 
 namespace dictdata {
@@ -111,7 +111,7 @@ RadicalChoice choose_radical(const UnihanFields& f) {
         kangxi = f.unicode_radical;
         residual = f.unicode_residual;
     }
-    const int main = radicals::main_entry(kangxi);
+    const int main = dict::main_radical_entry(kangxi);
     if (main < 0) return choice;
     choice.entry = main;
     choice.residual = residual;
@@ -159,7 +159,7 @@ bool parse_radical_overrides(const std::string& text, std::map<char32_t, Radical
         size_t pos = 0;
         const char32_t c = johab::next_utf8(hanja, pos);
         if (!(fields >> entry >> residual) || pos != hanja.size() || entry < 0 ||
-            entry >= radicals::ENTRY_COUNT || residual < 0 || residual > 64) {
+            entry >= dict::RADICAL_COUNT || residual < 0 || residual > 64) {
             error = "radical override line " + std::to_string(number) + " is not \"Hanja entry residual\"";
             return false;
         }

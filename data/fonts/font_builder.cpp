@@ -20,7 +20,7 @@
 #include "data/fonts/hangul_pieces.h"
 #include "data/fonts/sheet.h"
 #include "data/fonts/sources.h"
-#include "data/radical_forms.h"
+#include "dict/radical_forms.h"
 #include "johab/hangul_compose.h"
 #include "johab/johab_unicode.h"
 
@@ -166,8 +166,8 @@ bool build_ascii_font(const std::vector<PsfFont>& vga, const HexFont& unifont, s
 bool build_radical_font(const HexFont& unifont, std::vector<uint8_t>& out, std::vector<Cell>& cells) {
     out.clear();
     cells.clear();
-    for (int r = 0; r < radicals::ENTRY_COUNT; ++r) {
-        const char32_t ch = radicals::radical_form(r).glyph;
+    for (int r = 0; r < dict::RADICAL_COUNT; ++r) {
+        const char32_t ch = dict::radical_form(r).glyph;
         const Cell* c = unifont.find(ch);
         if (!c) return fail("Unifont has no glyph for the form of radical entry " + std::to_string(r));
         Cell cell = *c;

@@ -27,13 +27,13 @@ TEST(DesktopE2e, CopyTakesWhatEachPlaceShows) {
     ASSERT_EQ(r.status, 0) << r.err;
     expect_files(r, {
                         {"grid.txt", "今"},
-                        {"panel.txt", "今 이제 금 — 부수 사람인(2획), 총 4획"},
+                        {"panel.txt", "今 이제 금 — 부수 人(2획), 총 4획"},
                         // 金 under 김 is stored at a duplicate code: copied as the unified U+91D1.
                         {"duplicate.txt", "\u91D1"},
                         // The entry's text, with the syllable still being composed.
                         {"entry.txt", "하"},
                         {"idiom.txt", "街談巷說 가담항설 — 길거리에 떠도는 뜬소문"},
-                        {"hanja_row.txt", "佳 아름다울 가 — 부수 사람인변(2획), 총 8획"},
+                        {"hanja_row.txt", "佳 아름다울 가 — 부수 亻(2획), 총 8획"},
                         {"idiom_row.txt", "街談巷說 가담항설 — 길거리에 떠도는 뜬소문"},
                     });
     // The note on the status band says what was copied, and is gone with the next key.
@@ -50,7 +50,7 @@ TEST(DesktopE2e, CopyTakesWhatEachPlaceShows) {
 TEST(DesktopE2e, PasteAndCommittedTextGoInAsTypingWould) {
     const RunResult r = e2e::run_program("desktop/paste.keys", platform::Adapter::vga, "desktop_paste");
     ASSERT_EQ(r.status, 0) << r.err;
-    const char* heaven = "天 하늘 천 — 부수 큰대(3획), 총 4획";
+    const char* heaven = "天 하늘 천 — 부수 大(3획), 총 4획";
     expect_files(r, {
                         // The reading box holds one character: of 天地人 only 天 goes in, and
                         // the search shows its panel as F9's Hanja would.
@@ -76,10 +76,10 @@ TEST(DesktopE2e, ClicksAndTheWheelMoveAndChoose) {
                         {"cell.txt", "妗"},
                         // A click outside the panel closed it (Esc), back to the grid, where a
                         // double click on the first cell of the second row opens that at once.
-                        {"double.txt", "禁 금할 금 — 부수 보일시(5획), 총 13획"},
+                        {"double.txt", "禁 금할 금 — 부수 示(5획), 총 13획"},
                         // The fourth editor row, then five rows further down with the wheel.
-                        {"editor_click.txt", "價 값 가 — 부수 사람인변(2획), 총 15획"},
-                        {"editor_wheel.txt", "嘉 아름다울 가 — 부수 입구(3)(3획), 총 14획"},
+                        {"editor_click.txt", "價 값 가 — 부수 亻(2획), 총 15획"},
+                        {"editor_wheel.txt", "嘉 아름다울 가 — 부수 口(3획), 총 14획"},
                     });
     // The panel (its cyan title bar) is open after the second click.
     EXPECT_GT(e2e::read_png(r.shot("cell_panel.png")).count(208, 182, 420, 198, e2e::CYAN), 0);

@@ -64,12 +64,12 @@ xdotool type --delay 150 '天'
 sleep 0.4
 press Return
 press ctrl+c
-panel='天 하늘 천 — 부수 큰대(3획), 총 4획'
+panel='天 하늘 천 — 부수 大(3획), 총 4획'
 eventually "clipboard_is '$panel'" || fail "copied '$(xclip -o -selection clipboard)'"
 [ "$(xclip -o -selection primary)" = "$panel" ] || fail "primary selection"
 # The note of the copy reaches the window: the status band turns blue.
 import -window "$win" note.png
-[ "$(pixel note.png 600 925)" = "srgb(0,0,170)" ] || fail "no copy note in the window: $(pixel note.png 600 925)"
+[ "$(pixel note.png 1000 925)" = "srgb(0,0,170)" ] || fail "no copy note in the window: $(pixel note.png 1000 925)"
 
 # Paste from the desktop clipboard into the reading box; Ctrl-Insert copies the grid's Hanja.
 press Escape Escape

@@ -1,4 +1,4 @@
-// The 236 radical entries of the dictionary: for each, the Kangxi radical (1-214) it stands
+// The 236 radical entries of the dictionary (the radical numbers of hanja_tables.h): for each, the Kangxi radical (1-214) it stands
 // for, whether it is the radical's main form or a variant, and one character that shows the
 // form (used to draw the radical glyphs and to file each Hanja under its entry).
 #pragma once
@@ -6,9 +6,10 @@
 #include <array>
 #include <cstdint>
 
-namespace radicals {
+#include "dict/hanja_tables_data.h"
 
-constexpr int ENTRY_COUNT = 236;
+namespace dict {
+
 constexpr int KANGXI_COUNT = 214;
 
 struct RadicalForm {
@@ -22,9 +23,9 @@ const RadicalForm& radical_form(int entry);
 
 // The default entry of a Kangxi radical 1..214 (its main form, or its only entry when the
 // table lists the radical in a variant form only); -1 outside 1..214.
-int main_entry(int kangxi);
+int main_radical_entry(int kangxi);
 
 // All 236 entries in radical-number order.
-const std::array<RadicalForm, ENTRY_COUNT>& radical_forms();
+const std::array<RadicalForm, RADICAL_COUNT>& radical_forms();
 
-}  // namespace radicals
+}  // namespace dict

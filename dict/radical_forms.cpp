@@ -24,15 +24,15 @@
 // - 165/166 "덮을아": 165 is 襾, 166 the 覀 written on top of 要 覆.
 // - 186 "길장" among the 7-stroke entries is the 7-stroke 镸, 188 the full 長.
 // - 205 "(食)" is 飠, the side form of 食 with the same stroke count.
-#include "data/radical_forms.h"
+#include "dict/radical_forms.h"
 
-namespace radicals {
+namespace dict {
 namespace {
 
 constexpr RadicalForm M(int kangxi, char32_t glyph) { return {static_cast<uint8_t>(kangxi), false, glyph}; }
 constexpr RadicalForm V(int kangxi, char32_t glyph) { return {static_cast<uint8_t>(kangxi), true, glyph}; }
 
-constexpr std::array<RadicalForm, ENTRY_COUNT> kForms = {{
+constexpr std::array<RadicalForm, RADICAL_COUNT> kForms = {{
     // 1 stroke: 0-5
     M(1, U'一'), M(2, U'丨'), M(3, U'丶'), M(4, U'丿'), M(5, U'乙'), M(6, U'亅'),
     // 2 strokes: 6-30
@@ -94,7 +94,7 @@ constexpr std::array<RadicalForm, ENTRY_COUNT> kForms = {{
 constexpr std::array<int16_t, KANGXI_COUNT + 1> make_main_entries() {
     std::array<int16_t, KANGXI_COUNT + 1> main{};
     for (auto& m : main) m = -1;
-    for (int e = 0; e < ENTRY_COUNT; ++e)
+    for (int e = 0; e < RADICAL_COUNT; ++e)
         if (!kForms[e].variant) main[kForms[e].kangxi] = static_cast<int16_t>(e);
     // 夊 shares the entry of 夂.
     main[35] = main[34];
@@ -117,15 +117,15 @@ constexpr RadicalForm kNoForm{0, false, 0};
 }  // namespace
 
 const RadicalForm& radical_form(int entry) {
-    if (entry < 0 || entry >= ENTRY_COUNT) return kNoForm;
+    if (entry < 0 || entry >= RADICAL_COUNT) return kNoForm;
     return kForms[entry];
 }
 
-int main_entry(int kangxi) {
+int main_radical_entry(int kangxi) {
     if (kangxi < 1 || kangxi > KANGXI_COUNT) return -1;
     return kMainEntries[kangxi];
 }
 
-const std::array<RadicalForm, ENTRY_COUNT>& radical_forms() { return kForms; }
+const std::array<RadicalForm, RADICAL_COUNT>& radical_forms() { return kForms; }
 
-}  // namespace radicals
+}  // namespace dict
