@@ -43,6 +43,9 @@ void start(bool ems, int ems_pages, core::FontSourceChoice choice) {
     o.ems = ems;
     o.ems_pages = ems_pages;
     platform::set_options(o);
+    // Only the expanded-memory manager and its layer start again, under the new options: the
+    // folder resets would also undo the screen's start (driver and fonts), which is in place
+    // when the program installs the Hanja font.
     platform::ems_reset();
     ems_layer_reset();
     core::set_font_source_choice(choice);
