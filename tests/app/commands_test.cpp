@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "core/commands.h"
 #include "core/menus.h"
+#include "core/reset.h"
 #include "idiom/idiom.h"
 #include "johab/johab_unicode.h"
 #include "platform/keycodes.h"
@@ -60,7 +61,7 @@ TEST(MenuCommandTable, SlotsBehindTheItemsAndEmptySlots) {
 }
 
 TEST(MainMenus, FourMenusWithEvenlyPaddedItems) {
-    menus_reset();
+    core::reset_core();
     ASSERT_TRUE(define_main_menus());
     struct Row {
         int left, width, count;

@@ -18,7 +18,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/textui/textui_fixture.h"
+#include "tests/core/core_fixture.h"
 
 namespace {
 
@@ -95,10 +95,11 @@ protected:
     int rows = 0;
 
     void SetUp() override {
-        core::store_reset();
         dir = fs::path(HJ_TEST_TMP) / "dictionary_editor" /
               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                screen_test::adapter_name(GetParam()));
+        trace_file = (dir / "trace.txt").string();
+        screen_test::start_core_screen(GetParam(), trace_file);
         std::error_code ec;
         fs::remove_all(dir, ec);
         fs::create_directories(dir);
@@ -106,17 +107,9 @@ protected:
         write_numbered_meanings(dir / "hmean.dat");
         ASSERT_TRUE(core::open_meaning_file(core::make_data_path("hmean.dat")));
         core::fill_record_cache();
-        core::set_editor_position(0, 0);
-        platform::keyboard_reset();
-        trace_file = (dir / "trace.txt").string();
-        screen_test::start_text_screen(GetParam(), trace_file);
         rows = core::editor_rows_per_page();
     }
-    void TearDown() override {
-        core::store_reset();
-        platform::keyboard_reset();
-        platform::trace_reset();
-    }
+    void TearDown() override { screen_test::stop_core_screen(); }
 
     // Runs the editor on a key script, which must end it; the trace lines drawn meanwhile.
     std::vector<e2e::TraceLine> run(const std::string& script) {

@@ -14,27 +14,16 @@ namespace {
 
 using platform::Adapter;
 
-struct DosRun {
-    e2e::RunResult result;
-    std::string out;
-};
-
-// Runs the script with the environment settings in front, standard input from /dev/null;
-// headless unless front-end says otherwise.
-DosRun run_dos(const std::string& script, Adapter a, const std::string& name, const std::string& env,
-               const std::string& front_end = "--headless") {
-    DosRun run;
-    e2e::RunResult& r = run.result;
-    r.dir = e2e::fresh_dir(name);
-    const std::string command = "cd '" + r.dir.string() + "' && env " + env + " '" + HJ_PROGRAM_DIR +
-                                "/hanjadic' " + front_end + " --ems=off --video=" + e2e::video_option(a) + " --keys='" +
-                                e2e::script_path(script).string() + "' --trace=trace.txt >out.txt 2>err.txt </dev/null";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = e2e::read_file(r.dir / "err.txt");
-    r.trace = e2e::read_trace(r.dir / "trace.txt");
-    run.out = e2e::read_file(r.dir / "out.txt");
-    return run;
+// Runs the script with the environment settings in front; headless unless front-end says
+// otherwise.
+e2e::RunResult run_dos(const std::string& script, Adapter a, const std::string& name, const std::string& env,
+                       const std::string& front_end = "--headless") {
+    e2e::Run run;
+    run.dir = e2e::fresh_dir(name);
+    run.video = e2e::video_option(a);
+    run.front_end = front_end;
+    run.env = env;
+    return e2e::run_headless(run, e2e::script_path(script));
 }
 
 // An interpreter that prints each argument it was given in brackets.
@@ -54,16 +43,16 @@ std::string adapter_name(const ::testing::TestParamInfo<Adapter>& p) { return e2
 
 TEST_P(DosE2e, EchoRunsInTextModeAndTheMainScreenComesBack) {
     const Adapter a = GetParam();
-    const DosRun run = run_dos("dos/dos_echo.keys", a, std::string("dos_echo_") + e2e::video_option(a), "-u COMSPEC SHELL=/bin/sh");
-    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const e2e::RunResult run = run_dos("dos/dos_echo.keys", a, std::string("dos_echo_") + e2e::video_option(a), "-u COMSPEC SHELL=/bin/sh");
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(std::string("dos-42 a b\n") + PRESS), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Type 'EXIT'"), std::string::npos);
     // The text screen in text mode, then the whole main screen drawn again.
-    const e2e::Image text = e2e::read_png(run.result.shot("text.png"));
+    const e2e::Image text = e2e::read_png(run.shot("text.png"));
     EXPECT_EQ(text.height, 400);
     EXPECT_EQ(text.count(0, 100, 639, 399, e2e::BLACK), 640 * 300);
-    EXPECT_EQ(run.result.count("F1:도움말"), 2);
-    const e2e::Image back = e2e::read_png(run.result.shot("back.png"));
+    EXPECT_EQ(run.count("F1:도움말"), 2);
+    const e2e::Image back = e2e::read_png(run.shot("back.png"));
     EXPECT_EQ(back.height, a == Adapter::vga ? 480 : 400);
     if (a == Adapter::vga) {
         EXPECT_EQ(back.count(80, 60, 560, 400, e2e::BLUE), 481 * 341);
@@ -72,33 +61,33 @@ TEST_P(DosE2e, EchoRunsInTextModeAndTheMainScreenComesBack) {
 
 TEST(DosCommand, TheTypedLineIsOneArgumentAfterDashC) {
     const std::string printer = argument_printer();
-    const DosRun run = run_dos("dos/dos_echo.keys", Adapter::vga, "dos_arguments", "COMSPEC=" + printer);
-    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const e2e::RunResult run = run_dos("dos/dos_echo.keys", Adapter::vga, "dos_arguments", "COMSPEC=" + printer);
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("[-c][echo dos-$((6*7)) \"a b\"]\n" + std::string(PRESS)), std::string::npos) << run.out;
     // SHELL when COMSPEC is not set; an empty command starts it without arguments.
-    const DosRun empty = run_dos("dos/dos_empty.keys", Adapter::vga, "dos_empty", "-u COMSPEC SHELL=" + printer);
-    ASSERT_EQ(empty.result.status, 0) << empty.result.err;
+    const e2e::RunResult empty = run_dos("dos/dos_empty.keys", Adapter::vga, "dos_empty", "-u COMSPEC SHELL=" + printer);
+    ASSERT_EQ(empty.status, 0) << empty.err;
     EXPECT_NE(empty.out.find("Type 'EXIT' to return.\n\n" + std::string(PRESS)), std::string::npos) << empty.out;
 }
 
 TEST(DosCommand, AnInterpreterThatCannotStartOnlyPrintsTheTwoLines) {
-    const DosRun run = run_dos("dos/dos_echo.keys", Adapter::vga, "dos_missing", "COMSPEC=/nonexistent/interpreter");
-    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const e2e::RunResult run = run_dos("dos/dos_echo.keys", Adapter::vga, "dos_missing", "COMSPEC=/nonexistent/interpreter");
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Reading Data file......" + std::string(PRESS)), std::string::npos) << run.out;
-    EXPECT_EQ(run.result.count("F1:도움말"), 2);
+    EXPECT_EQ(run.count("F1:도움말"), 2);
 }
 
 TEST(DosCommand, EscInTheBoxStaysInGraphicsAndHangulCannotBeTyped) {
-    const DosRun run = run_dos("dos/dos_escape.keys", Adapter::vga, "dos_escape", "-u COMSPEC SHELL=/bin/sh");
-    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const e2e::RunResult run = run_dos("dos/dos_escape.keys", Adapter::vga, "dos_escape", "-u COMSPEC SHELL=/bin/sh");
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.find(PRESS), std::string::npos);
     // The keys of 한 arrive as the letters g k s; the status line says English while the box
     // is open and the 2-beolsik mode again afterwards.
-    EXPECT_GE(run.result.find("s", 0, 104, 244), 0);
-    const int english = run.result.find("입력상태: 영  문");
+    EXPECT_GE(run.find("s", 0, 104, 244), 0);
+    const int english = run.find("입력상태: 영  문");
     ASSERT_GE(english, 0);
-    EXPECT_GT(run.result.find("입력상태: 한 글2", static_cast<size_t>(english)), english);
-    EXPECT_EQ(e2e::read_png(run.result.shot("back.png")).height, 480);
+    EXPECT_GT(run.find("입력상태: 한 글2", static_cast<size_t>(english)), english);
+    EXPECT_EQ(e2e::read_png(run.shot("back.png")).height, 480);
 }
 
 // A window without a terminal (a window on a virtual X display of its own, standard input not
@@ -107,16 +96,16 @@ TEST(DosCommand, EscInTheBoxStaysInGraphicsAndHangulCannotBeTyped) {
 TEST(DosCommand, InAWindowWithoutATerminalTheOutputIsOnTheTextScreen) {
     if (std::system("command -v xvfb-run >/dev/null && command -v xauth >/dev/null") != 0)
         GTEST_SKIP() << "xvfb-run or xauth is not installed";
-    const DosRun run = run_dos("dos/dos_pseudo_terminal.keys", Adapter::vga, "dos_pseudo_terminal",
+    const e2e::RunResult run = run_dos("dos/dos_pseudo_terminal.keys", Adapter::vga, "dos_pseudo_terminal",
                                "-u COMSPEC -u WAYLAND_DISPLAY SHELL=/bin/sh TERM=xterm xvfb-run -a", "");
-    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("on-a-terminal dumb 80\r\n" + std::string(PRESS)), std::string::npos) << run.out;
-    const e2e::Image text = e2e::read_png(run.result.shot("text.png"));
+    const e2e::Image text = e2e::read_png(run.shot("text.png"));
     ASSERT_EQ(text.height, 400);
     EXPECT_LT(text.count(0, 0, 639, 15, e2e::BLACK), 640 * 16) << "the interpreter's line";
     EXPECT_LT(text.count(0, 16, 639, 31, e2e::BLACK), 640 * 16) << "the line asking for a key";
     EXPECT_EQ(text.count(0, 32, 639, 399, e2e::BLACK), 640 * 368) << "the start-up lines are gone";
-    EXPECT_EQ(run.result.count("F1:도움말"), 2);
+    EXPECT_EQ(run.count("F1:도움말"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, DosE2e, ::testing::Values(Adapter::vga, Adapter::hercules), adapter_name);

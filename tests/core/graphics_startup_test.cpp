@@ -2,12 +2,9 @@
 // the source each option and expanded-memory state leads to, and through the real program for
 // the lines it prints, its status, its trace and its shots.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/resources.h"
@@ -15,6 +12,7 @@
 #include "johab/hanja_code.h"
 #include "platform/ems.h"
 #include "screen/ems.h"
+#include "tests/e2e/e2e_support.h"
 #include "tests/textui/textui_fixture.h"
 
 namespace {
@@ -43,6 +41,9 @@ void start(bool ems, int ems_pages, core::FontSourceChoice choice) {
     o.ems = ems;
     o.ems_pages = ems_pages;
     platform::set_options(o);
+    // Only the expanded-memory manager and its layer start again, under the new options: the
+    // folder resets would also undo the screen's start (driver and fonts), which is in place
+    // when the program installs the Hanja font.
     platform::ems_reset();
     ems_layer_reset();
     core::set_font_source_choice(choice);
@@ -91,27 +92,19 @@ TEST(InstallHanjaFont, TheFileCacheServesWhenExpandedMemoryCannot) {
     EXPECT_EQ(hanja_file_reads(), 1 + 5);
 }
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
+using e2e::read_file;
+using e2e::RunResult;
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-RunResult run_program(const fs::path& program, const std::string& args) {
-    const fs::path out = screen_test::tmp_path("startup_run.out");
-    const fs::path err = screen_test::tmp_path("startup_run.err");
-    const std::string command = "'" + program.string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-    const int raw = std::system(command.c_str());
-    RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+// A headless run of the program in dir on the adapter, with expanded memory unless the options
+// say otherwise; a key script only when one is given.
+RunResult run_program(const fs::path& program, const fs::path& dir, const std::string& video,
+                      const std::string& options = "", const fs::path& script = {}) {
+    e2e::Run run;
+    run.program = program;
+    run.dir = dir;
+    run.video = video;
+    run.options = options;
+    return e2e::run_headless(run, script);
 }
 
 const fs::path kProgram = fs::path(HJ_PROGRAM_DIR) / "hanjadic";
@@ -121,7 +114,7 @@ bool ends_with(const std::string& s, const std::string& tail) {
 }
 
 TEST(StartGraphics, NoAdapterPrintsTheVideoLineAndEndsWithStatusOne) {
-    const RunResult r = run_program(kProgram, "--headless --video=none");
+    const RunResult r = run_program(kProgram, e2e::fresh_dir("graphics_no_adapter"), "none");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(ends_with(r.out, "\nExpanded memory found. Reading HANJA FONT......Video Muse Be VGA/HERCULES!!!\n")) << r.out;
 }
@@ -131,11 +124,11 @@ TEST(StartGraphics, AMissingFontWithExpandedMemoryEndsTheRun) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* name : {"hanjadic", "hbusu.fnt", "hanja.tbl", "hmean.dat"}) fs::copy_file(fs::path(HJ_PROGRAM_DIR) / name, dir / name);
-    const RunResult r = run_program(dir / "hanjadic", "--headless --video=vga");
+    const RunResult r = run_program(dir / "hanjadic", e2e::fresh_dir("graphics_no_font"), "vga");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(ends_with(r.out, "\nExpanded memory found. Reading HANJA FONT......\nERROR:hanja font not found!!!")) << r.out;
     // Without expanded memory the run goes on without Hanja glyphs, to the main screen.
-    const RunResult cached = run_program(dir / "hanjadic", "--headless --ems=off");
+    const RunResult cached = run_program(dir / "hanjadic", e2e::fresh_dir("graphics_no_font_cached"), "vga", "--ems=off");
     EXPECT_EQ(cached.status, 2) << "waits for a key: " << cached.err;
     fs::remove_all(dir);
 }
@@ -156,17 +149,13 @@ TEST(FirstScreen, IsShotOnBothAdaptersAndTracedStringByString) {
         int height;
     };
     for (const Case c : {Case{"vga", 480}, Case{"hercules", 400}}) {
-        const std::string shot = screen_test::tmp_path(std::string("first_") + c.video + ".png");
-        const std::string keys = screen_test::tmp_path("first_keys.txt");
-        const std::string trace = screen_test::tmp_path("first_trace.txt");
-        std::ofstream(keys) << "shot " << shot << "\nkey Esc\nkey Alt-X\nkey y\n";
-        fs::remove(shot);
-        const RunResult r = run_program(kProgram, std::string("--headless --video=") + c.video + " --keys=" + keys + " --trace=" + trace);
+        const fs::path dir = e2e::fresh_dir(std::string("graphics_first_screen_") + c.video);
+        std::ofstream(dir / "keys.txt") << "shot first.png\nkey Esc\nkey Alt-X\nkey y\n";
+        const RunResult r = run_program(kProgram, dir, c.video, "", dir / "keys.txt");
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(png_size(read_file(shot)), std::make_pair(640, c.height)) << c.video;
-        const std::string lines = read_file(trace);
+        EXPECT_EQ(png_size(read_file(r.shot("first.png"))), std::make_pair(640, c.height)) << c.video;
+        const std::string lines = read_file(r.dir / "trace.txt");
         EXPECT_NE(lines.find("216 8  漢 字 辭 典 \n"), std::string::npos) << lines;
-        for (const std::string& f : {shot, keys, trace}) fs::remove(f);
     }
 }
 

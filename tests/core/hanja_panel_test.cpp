@@ -24,13 +24,12 @@
 #include "platform/keycodes.h"
 #include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/textui/textui_fixture.h"
+#include "tests/core/core_fixture.h"
 #include "textui/screen_areas.h"
 #include "textui/hanja_conversion.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
-#include "textui/reset.h"
 #include "textui/selection_grid.h"
 
 namespace {
@@ -62,9 +61,7 @@ protected:
     std::string saved_dir;
 
     void SetUp() override {
-        screen_test::start_text_screen(GetParam(), trace_path);
-        textui::reset_textui();
-        set_last_radical(0);
+        screen_test::start_core_screen(GetParam(), trace_path);
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const char* f : {"hmean.dat", "hbusu.fnt", "HANJA24.FNT", "hanja.fnt"})
@@ -76,10 +73,7 @@ protected:
         fill_record_cache();
     }
     void TearDown() override {
-        platform::install_key_script({});
-        platform::keyboard_reset();
-        platform::trace_reset();
-        store_reset();
+        screen_test::stop_core_screen();
         set_data_directory(saved_dir);
         fs::remove_all(dir);
         std::remove(trace_path.c_str());
@@ -136,6 +130,7 @@ TEST_P(Panel, EmptyRecordShowsRadicalOneZeroStrokesAndEmptyMeanings) {
 TEST_P(Panel, RadicalAndStrokesOutsideTheTablesShowWithoutReadingPastThem) {
     for (const int radical : {236, 300, -3, 32767}) {
         SCOPED_TRACE(radical);
+        // The trace alone starts again, in a fresh file for this radical; the screen stays up.
         platform::trace_reset();
         dict::MeaningRecord r{};
         dict::set_record_field(r, dict::RECORD_RADICAL, radical);
@@ -298,7 +293,7 @@ TEST_P(Panel, AnEditSurvivesTheProcessBeingKilledAndShowsAfterReopening) {
     EXPECT_TRUE(edited.ends_with("새값")) << edited;
 
     // Opened again as at the next start, the panel shows the edited meaning.
-    store_reset();
+    core::reset_core();
     ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
     ASSERT_TRUE(open_meaning_file(make_data_path("hmean.dat")));
     fill_record_cache();

@@ -18,9 +18,8 @@
 #include "platform/keycodes.h"
 #include "platform/trace.h"
 #include "platform/video_memory.h"
-#include "tests/textui/textui_fixture.h"
+#include "tests/core/core_fixture.h"
 #include "textui/key_reader.h"
-#include "textui/reset.h"
 
 namespace {
 
@@ -129,17 +128,14 @@ protected:
     std::string saved_data_dir;
 
     void SetUp() override {
-        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
-        textui::reset_textui();
-        help_viewer_reset();
+        screen_test::start_core_screen(platform::Adapter::vga, trace_file);
         saved_data_dir = data_directory();
         std::filesystem::create_directories(dir);
         set_data_directory(dir + "/");
     }
     void TearDown() override {
         set_data_directory(saved_data_dir);
-        platform::keyboard_reset();
-        platform::trace_reset();
+        screen_test::stop_core_screen();
         std::filesystem::remove_all(dir);
         std::remove(trace_file.c_str());
     }

@@ -23,7 +23,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/textui/textui_fixture.h"
+#include "tests/core/core_fixture.h"
 
 namespace {
 
@@ -59,20 +59,16 @@ protected:
     const std::string trace_file = screen_test::tmp_path("index_build_trace.txt");
 
     void SetUp() override {
-        core::store_reset();
+        screen_test::start_core_screen(platform::Adapter::vga, trace_file);
         dir = fs::path(HJ_TEST_TMP) / "index_build" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::error_code ec;
         fs::remove_all(dir, ec);
         fs::create_directories(dir);
         // Never the program directory: the build writes hanja.tbl where make_data_path points.
         core::set_data_directory(dir.string() + "/");
-        platform::keyboard_reset();
-        screen_test::start_text_screen(platform::Adapter::vga, trace_file);
     }
     void TearDown() override {
-        core::store_reset();
-        platform::keyboard_reset();
-        platform::trace_reset();
+        screen_test::stop_core_screen();
         std::remove(trace_file.c_str());
     }
 

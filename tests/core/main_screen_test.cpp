@@ -14,9 +14,8 @@
 #include "platform/keycodes.h"
 #include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/textui/textui_fixture.h"
+#include "tests/core/core_fixture.h"
 #include "textui/input_state.h"
-#include "textui/reset.h"
 
 namespace {
 
@@ -26,12 +25,9 @@ using screen_test::pixel;
 
 class MainScreen : public ::testing::TestWithParam<Adapter> {
 protected:
-    void SetUp() override {
-        screen_test::start_text_screen(GetParam(), trace_file_);
-        textui::reset_textui();
-    }
+    void SetUp() override { screen_test::start_core_screen(GetParam(), trace_file_); }
     void TearDown() override {
-        platform::trace_reset();
+        screen_test::stop_core_screen();
         std::remove(trace_file_.c_str());
     }
     std::vector<e2e::TraceLine> trace() {

@@ -11,7 +11,7 @@
 #include "core/menus.h"
 #include "platform/keyboard.h"
 #include "platform/keycodes.h"
-#include "tests/textui/textui_fixture.h"
+#include "tests/core/core_fixture.h"
 #include "textui/key_reader.h"
 #include "textui/reset.h"
 #include "textui/screen_areas.h"
@@ -43,13 +43,11 @@ void press(std::initializer_list<uint16_t> keys) {
 class Menus : public screen_test::TextBothAdapters {
 protected:
     void SetUp() override {
-        TextBothAdapters::SetUp();
-        platform::keyboard_reset();
-        menus_reset();
+        screen_test::start_core_screen(GetParam());
         // Something under the menus to give back.
         for (int y = 0; y < 400; y += 3) screen::draw_line(0, y, 639, (y * 5) % 400, 1 + y % 15);
     }
-    void TearDown() override { platform::keyboard_reset(); }
+    void TearDown() override { screen_test::stop_core_screen(); }
 };
 
 TEST_P(Menus, DefineMenuGeometryAndHotLetters) {

@@ -13,9 +13,8 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/trace.h"
-#include "tests/textui/textui_fixture.h"
+#include "tests/core/core_fixture.h"
 #include "textui/key_reader.h"
-#include "textui/reset.h"
 
 namespace {
 
@@ -24,8 +23,7 @@ protected:
     std::string trace_file = screen_test::tmp_path("numbered_message_trace.txt");
 
     void start(platform::Adapter adapter, const char* script) {
-        screen_test::start_text_screen(adapter, trace_file);
-        textui::reset_textui();
+        screen_test::start_core_screen(adapter, trace_file);
         platform::install_key_script(platform::parse_key_script(script).events);
     }
     std::string trace() {
@@ -36,9 +34,7 @@ protected:
         return s.str();
     }
     void TearDown() override {
-        platform::install_key_script({});
-        platform::keyboard_reset();
-        platform::trace_reset();
+        screen_test::stop_core_screen();
         std::remove(trace_file.c_str());
     }
 };
@@ -57,7 +53,6 @@ TEST_F(NumberedMessage, ShowsTheTextCentredUntilAKey) {
         EXPECT_GE(platform::clock_ms(), 500u);
         EXPECT_TRUE(platform::key_script_exhausted());
         EXPECT_EQ(screen::window_depth(), 0);
-        platform::trace_reset();
     }
 }
 

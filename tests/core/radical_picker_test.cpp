@@ -15,11 +15,10 @@
 #include "platform/keycodes.h"
 #include "johab/johab_unicode.h"
 #include "tests/e2e/e2e_support.h"
-#include "tests/textui/textui_fixture.h"
+#include "tests/core/core_fixture.h"
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
-#include "textui/reset.h"
 
 namespace {
 
@@ -78,18 +77,13 @@ protected:
     std::string saved_dir;
 
     void SetUp() override {
-        screen_test::start_text_screen(platform::Adapter::vga, trace_path);
-        textui::reset_textui();
-        set_last_radical(0);
+        screen_test::start_core_screen(platform::Adapter::vga, trace_path);
         saved_dir = data_directory();
         set_data_directory(std::string(HJ_PROGRAM_DIR) + "/");
         ASSERT_EQ(load_radical_glyphs(make_data_path("hbusu.fnt")), RadicalFontLoad::loaded);
     }
     void TearDown() override {
-        platform::install_key_script({});
-        platform::keyboard_reset();
-        platform::trace_reset();
-        store_reset();
+        screen_test::stop_core_screen();
         set_data_directory(saved_dir);
         std::remove(trace_path.c_str());
     }
@@ -144,6 +138,7 @@ TEST_F(Picker, AnswersAndListKeysChooseTheirRadical) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.script);
+        // The trace alone starts again, in a fresh file for this row; the screen stays up.
         platform::trace_reset();
         set_last_radical(r.last_before);
         feed(r.script);

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "dict/hanja_tables.h"
+#include "core/reset.h"
 #include "core/resources.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/trace.h"
 #include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
-#include "textui/reset.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -55,13 +55,13 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        core::store_reset();
+        core::reset_core();
         dir = fs::path(HJ_TEST_TMP) / "store" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         core::set_data_directory(dir.string() + "/");
     }
-    void TearDown() override { core::store_reset(); }
+    void TearDown() override { core::reset_core(); }
 
     void open_numbered() {
         write_bytes(dir / "hmean.dat", numbered_meaning_file());
@@ -183,7 +183,7 @@ TEST_F(StoreTest, CreatedMeaningFileIsEmptyRecordsAndBecomesTheMeaningFile) {
     EXPECT_EQ(read_bytes(dir / "hmean.dat")[1234 * dict::MEANING_RECORD_SIZE], 5);
 
     // A directory in the way: creation fails with a reason.
-    core::store_reset();
+    core::reset_core();
     core::set_data_directory(dir.string() + "/blocked/");
     fs::create_directories(dir / "blocked" / "hmean.dat");
     EXPECT_FALSE(core::create_meaning_file(&error));
@@ -245,7 +245,6 @@ protected:
     void start_screen_with_keys(const char* script) {
         trace_file = (dir / "trace.txt").string();
         screen_test::start_text_screen(platform::Adapter::vga, trace_file);
-        textui::reset_textui();
         platform::install_key_script(platform::parse_key_script(script).events);
     }
     int messages_shown(const std::string& detail = " 화일을 열 수 없습니다. ") {
@@ -255,10 +254,9 @@ protected:
         for (std::string line; std::getline(in, line);) count += line.find(detail) != std::string::npos;
         return count;
     }
+    // The text screen started after the store, so it ends first.
     void TearDown() override {
-        platform::install_key_script({});
-        platform::keyboard_reset();
-        platform::trace_reset();
+        screen_test::stop_text_screen();
         StoreTest::TearDown();
     }
 };

@@ -1,15 +1,18 @@
 // Running a key script of tests/e2e/ against the real hanjadic and reading what it left: exit
-// status, trace lines and PNG shots.
+// status, standard output and error, trace lines and PNG shots.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -28,7 +31,7 @@ struct TraceLine {
 
 struct RunResult {
     int status = -1;
-    std::string err;
+    std::string out, err;
     std::vector<TraceLine> trace;
     fs::path dir;
 
@@ -136,27 +139,50 @@ inline fs::path fresh_dir(const std::string& name) {
 
 inline fs::path script_path(const std::string& script) { return fs::path(HJ_SOURCE_DIR) / "tests" / "e2e" / script; }
 
-// How one headless run is made: the program (the build's, or a copy with data of its own), the
-// directory it runs in, where its shots, trace and output land, the adapter and any further
-// platform options (such as "--date=2024-02-29"). Expanded memory is off unless asked for.
+// How one run is made: the program (the build's, or a copy with data of its own), the directory
+// it runs in, where its shots, trace and output land, the adapter and any further platform
+// options (such as "--date=2024-02-29"). Expanded memory is off unless asked for.
 struct Run {
     fs::path program = fs::path(HJ_PROGRAM_DIR) / "hanjadic";
     fs::path dir;
     std::string video = "vga";
     std::string options = "--ems=off";
+    // The front-end option: a window when empty.
+    std::string front_end = "--headless";
+    // What env(1) gets in front of the program, when not empty: variables to set ("TERM=xterm")
+    // or take away ("-u COMSPEC"), and a command to run the program under ("xvfb-run -a").
+    std::string env;
+    // Runs in the child process before the program starts (to give up root, say); a status
+    // other than 0 ends the child with that status and the program never starts.
+    std::function<int()> prepare;
 };
 
-// The one headless runner of the end-to-end tests: the program on a key script, in run.dir
-// (made when missing), with its exit status, standard error and trace read back.
+// The one runner of the end-to-end tests: the program on a key script (none when empty), in
+// run.dir (made when missing), standard input from /dev/null, with its exit status, standard
+// output and error and trace read back.
 inline RunResult run_headless(const Run& run, const fs::path& script) {
     RunResult r;
     r.dir = run.dir;
     fs::create_directories(r.dir);
-    const std::string command = "cd '" + r.dir.string() + "' && '" + run.program.string() + "' --headless " +
-                                run.options + " --video=" + run.video + " --keys='" + script.string() +
-                                "' --trace=trace.txt >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
+    std::string command = "cd '" + r.dir.string() + "' && ";
+    if (!run.env.empty()) command += "env " + run.env + " ";
+    command += "'" + run.program.string() + "' " + run.front_end + " " + run.options + " --video=" + run.video;
+    if (!script.empty()) command += " --keys='" + script.string() + "'";
+    command += " --trace=trace.txt >out.txt 2>err.txt </dev/null";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (run.prepare) {
+            const int status = run.prepare();
+            if (status != 0) ::_exit(status);
+        }
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int raw = 0;
+    if (child < 0 || ::waitpid(child, &raw, 0) != child) return r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_file(r.dir / "out.txt");
     r.err = read_file(r.dir / "err.txt");
     r.trace = read_trace(r.dir / "trace.txt");
     return r;

@@ -2,7 +2,6 @@
 // in a copy of the program directory; trace lines, shots and the idiom file left behind.
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -172,31 +171,25 @@ TEST(IdiomRegisterE2E, AnUnreadableDictionaryIsReportedNotEmptied) {
                                   copy.program_dir() / "hmean.dat", copy.program_dir() / "hanja.tbl"})
             ASSERT_EQ(::chown(p.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << p;
     }
-    const std::string program = (copy.program_dir() / "hanjadic").string();
-    const std::string script = e2e::script_path("idiom/unreadable.keys").string();
-    const std::string font = (copy.program_dir() / "hanja.fnt").string();
-    const std::string command =
-        "'" + program + "' --headless --ems=off --keys='" + script + "' --trace=trace.txt >out.txt 2>err.txt";
+    const fs::path program = copy.program_dir() / "hanjadic";
+    const fs::path script = e2e::script_path("idiom/unreadable.keys");
+    const fs::path font = copy.program_dir() / "hanja.fnt";
     // The child ends with 125 when that user cannot reach the program, its fonts or the script.
     constexpr int UNREACHABLE = 125;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (as_root && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) ::_exit(126);
+    e2e::Run run;
+    run.program = program;
+    run.dir = dir;
+    run.prepare = [&] {
+        if (as_root && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) return 126;
         if (::access(program.c_str(), X_OK) != 0 || ::access(script.c_str(), R_OK) != 0 ||
             ::access(font.c_str(), R_OK) != 0)
-            ::_exit(UNREACHABLE);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int raw = 0;
-    ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
-    RunResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.trace = e2e::read_trace(dir / "trace.txt");
+            return UNREACHABLE;
+        return 0;
+    };
+    const RunResult r = e2e::run_headless(run, script);
     fs::permissions(copy.idiom_file(), fs::perms::owner_read | fs::perms::owner_write);
     if (r.status == UNREACHABLE) GTEST_SKIP() << "the unprivileged user cannot reach the build";
-    EXPECT_EQ(r.status, 0) << e2e::read_file(dir / "err.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_GE(r.find(kCannotOpen), 0);
     EXPECT_LT(r.find(kPanelTitle), 0);
     const std::string after = e2e::read_file(copy.idiom_file());

@@ -16,6 +16,7 @@
 
 #include "core/messages.h"
 #include "core/resources.h"
+#include "idiom/reset.h"
 #include "johab/johab_unicode.h"
 
 namespace {
@@ -54,7 +55,7 @@ protected:
     fs::path file;
 
     void SetUp() override {
-        idiom::idiom_file_reset();
+        idiom::reset_idiom();
         idiom::set_idiom_message_sink(record_message);
         messages.clear();
         dir = fs::path(HJ_TEST_TMP) / "idiom_file" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -63,7 +64,7 @@ protected:
         core::set_data_directory(dir.string() + "/");
         file = dir / idiom::IDIOM_FILE_NAME;
     }
-    void TearDown() override { idiom::idiom_file_reset(); }
+    void TearDown() override { idiom::reset_idiom(); }
 
     void write(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
     std::string contents() {
@@ -213,7 +214,7 @@ TEST_F(IdiomFile, AppendCountsTheRecordOnDiskAndForTheNextRun) {
     EXPECT_EQ(idiom::idiom_header_count(reinterpret_cast<const uint8_t*>(bytes.data())), 3);
     EXPECT_STREQ(idiom::idiom_record(2)->hanja, "NEW");
     // A second run loads it.
-    idiom::idiom_file_reset();
+    idiom::reset_idiom();
     idiom::set_idiom_message_sink(record_message);
     ASSERT_TRUE(idiom::idiom_open(idiom::IDIOM_FILE_NAME));
     EXPECT_EQ(idiom::idiom_count(), 3);
@@ -280,7 +281,7 @@ TEST_F(IdiomFile, OutOfMemory) {
     EXPECT_TRUE(idiom::idiom_file_is_open());
     EXPECT_EQ(idiom::idiom_count(), 4);
     // Nor for the cache of a fresh run.
-    idiom::idiom_file_reset();
+    idiom::reset_idiom();
     idiom::set_idiom_message_sink(record_message);
     messages.clear();
     ASSERT_TRUE(idiom::idiom_open(idiom::IDIOM_FILE_NAME));
@@ -321,7 +322,7 @@ TEST_F(IdiomFile, ADamagedCountCountsTheWholeRecordsPresent) {
     for (const Case c : {Case{-1, 3, true}, Case{-2, 3, true}, Case{700, 3, true}, Case{1000, 3, true}, Case{3, 3, false},
                          Case{1, 1, false}}) {
         SCOPED_TRACE(c.count);
-        idiom::idiom_file_reset();
+        idiom::reset_idiom();
         idiom::set_idiom_message_sink(record_message);
         messages.clear();
         // Three records and the start of a fourth.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/reset.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(QuizKinds, TableFromTheMarks) {
 
 // m x r / 32768 over the generator's whole range stays below m, for the largest pool too.
 TEST(QuizRandom, IndexStaysBelowThePoolSize) {
-    platform::clock_reset();
+    platform::reset_platform();
     platform::seed_random(1);
     std::set<int> seen;
     for (int i = 0; i < 20000; ++i) {
@@ -56,7 +57,7 @@ TEST(QuizRandom, IndexStaysBelowThePoolSize) {
 }
 
 TEST(QuizShuffle, PermutationRepeatsForTheSameSeed) {
-    platform::clock_reset();
+    platform::reset_platform();
     std::vector<int> a(4888), b(4888), c(4888);
     platform::seed_random(12345);
     shuffle_indices(a);
@@ -82,7 +83,7 @@ TEST(QuizShuffle, PermutationRepeatsForTheSameSeed) {
 }
 
 TEST(QuizChoices, AskedItemAmongChoicesNeverTheLastOfThePool) {
-    platform::clock_reset();
+    platform::reset_platform();
     platform::seed_random(7);
     constexpr int POOL = 6;
     std::map<int, int> slots;
@@ -106,7 +107,7 @@ TEST(QuizChoices, AskedItemAmongChoicesNeverTheLastOfThePool) {
 // Choices come from the generator as it stands, not from a fresh seed: two questions asked
 // within the same second (the same clock seed) get different choices.
 TEST(QuizChoices, SuccessiveDrawsDiffer) {
-    platform::clock_reset();
+    platform::reset_platform();
     constexpr unsigned SAME_SECOND = 946684800;
     platform::seed_random(SAME_SECOND);
     const Choices first = draw_choices(10, 4888);

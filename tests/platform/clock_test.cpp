@@ -5,6 +5,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/options.h"
+#include "platform/reset.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ protected:
         o.start_month = month;
         o.start_day = day;
         platform::set_options(o);
-        platform::keyboard_reset();
-        platform::clock_reset();
+        platform::reset_platform();
     }
     void TearDown() override { platform::set_options({}); }
 };
@@ -55,7 +55,7 @@ TEST_F(ClockTest, VirtualCalendarStartsAtTheDateAndFollowsDelays) {
 }
 
 TEST_F(ClockTest, GeneratorGivesTheClassicSequence) {
-    platform::clock_reset();
+    platform::reset_platform();
     // The sequence of the portable generator for seed 1 (also its start value).
     for (const int v : {16838, 5758, 10113, 17515, 31051}) EXPECT_EQ(platform::next_random(), v);
     platform::seed_random(1);

@@ -9,6 +9,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/options.h"
+#include "platform/reset.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ protected:
         platform::Options o;
         o.headless = true;
         platform::set_options(o);
-        platform::keyboard_reset();
-        platform::desktop_events_reset();
+        platform::reset_platform();
         handled.clear();
         filter_calls = 0;
         platform::DesktopHandlers h;
@@ -44,8 +44,7 @@ protected:
         platform::set_desktop_handlers(h);
     }
     void TearDown() override {
-        platform::keyboard_reset();
-        platform::desktop_events_reset();
+        platform::reset_platform();
         platform::set_options({});
     }
     static platform::DesktopEvent click(int x) {

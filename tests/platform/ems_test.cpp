@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/options.h"
+#include "platform/reset.h"
 
 namespace platform {
 namespace {
@@ -19,12 +20,12 @@ protected:
         o.ems = present;
         o.ems_pages = pages;
         set_options(o);
-        ems_reset();
+        reset_platform();
     }
     void SetUp() override { start(true, 64); }
     void TearDown() override {
         set_options(Options{});
-        ems_reset();
+        reset_platform();
     }
     static uint8_t* page(int p) { return emm_frame() + p * EMS_PAGE_SIZE; }
     static bool page_is_empty(int p) {

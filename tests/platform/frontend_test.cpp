@@ -11,6 +11,7 @@
 
 #include "platform/frontend.h"
 #include "platform/options.h"
+#include "platform/reset.h"
 #include "platform/textmode.h"
 #include "platform/trace.h"
 
@@ -97,7 +98,7 @@ TEST(FrontendRender, TextScreenDrawsCellsWithTheFontAndTheCursor) {
 }
 
 TEST(FrontendRender, CurrentScreenFollowsTheModeAndTheGivenFont) {
-    video_reset();
+    reset_platform();
     std::array<uint8_t, 256 * 16> font{};
     set_text_mode_font(font.data());
     EXPECT_EQ(text_mode_font(), font.data());
@@ -110,7 +111,7 @@ TEST(FrontendRender, CurrentScreenFollowsTheModeAndTheGivenFont) {
     set_video_mode(VideoMode::hercules_graphics);
     render_current_screen(image);
     EXPECT_EQ(image.height, 400);
-    video_reset();
+    reset_platform();
     set_text_mode_font(nullptr);
 }
 
@@ -118,7 +119,7 @@ TEST(FrontendRender, CurrentScreenFollowsTheModeAndTheGivenFont) {
 // screen, those rows must come out as a whole render of the new screen.
 TEST(FrontendRender, RowsRenderedIntoAnOlderImageMatchAWholeRender) {
     for (const VideoMode mode : {VideoMode::vga_graphics, VideoMode::hercules_graphics}) {
-        video_reset();
+        reset_platform();
         set_video_mode(mode);
         FrameImage image;
         render_current_screen(image);
@@ -133,13 +134,13 @@ TEST(FrontendRender, RowsRenderedIntoAnOlderImageMatchAWholeRender) {
         render_current_screen(whole);
         EXPECT_EQ(image.pixels, whole.pixels) << static_cast<int>(mode);
     }
-    video_reset();
+    reset_platform();
 }
 
 // A screen changed through any of these paths must move the generation, or the window would
 // keep showing the old picture; reading the screen must not, or it would be sent for nothing.
 TEST(FrontendRender, ScreenGenerationMovesWithEveryChangeAndNotWithReading) {
-    video_reset();
+    reset_platform();
     uint64_t before = screen_generation();
     set_video_mode(VideoMode::vga_graphics);
     EXPECT_NE(screen_generation(), before);
@@ -155,12 +156,12 @@ TEST(FrontendRender, ScreenGenerationMovesWithEveryChangeAndNotWithReading) {
     before = screen_generation();
     text_print("x");
     EXPECT_NE(screen_generation(), before);
-    video_reset();
+    reset_platform();
 }
 
 TEST(Trace, WritesOneLinePerStringAndNothingWithoutTheOption) {
     set_options(Options{});
-    trace_reset();
+    reset_platform();
     EXPECT_FALSE(trace_enabled());
     trace_text(1, 2, "ignored");
 
@@ -168,7 +169,7 @@ TEST(Trace, WritesOneLinePerStringAndNothingWithoutTheOption) {
     Options o;
     o.trace_file = std::string(HJ_TEST_TMP) + "/trace.txt";
     set_options(o);
-    trace_reset();
+    reset_platform();
     EXPECT_TRUE(trace_enabled());
     trace_text(16, 32, "한자사전");
     trace_text(0, 464, " F1 도움말 ");
@@ -179,7 +180,7 @@ TEST(Trace, WritesOneLinePerStringAndNothingWithoutTheOption) {
     EXPECT_EQ(text.str(), "16 32 한자사전\n0 464  F1 도움말 \n");
 
     set_options(Options{});
-    trace_reset();
+    reset_platform();
 }
 
 }  // namespace

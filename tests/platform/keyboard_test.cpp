@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
+#include "platform/reset.h"
 
 namespace {
 
@@ -21,11 +22,10 @@ protected:
         platform::Options o;
         o.headless = true;
         platform::set_options(o);
-        platform::keyboard_reset();
-        platform::clock_reset();
+        platform::reset_platform();
     }
     void TearDown() override {
-        platform::keyboard_reset();
+        platform::reset_platform();
         platform::set_options({});
     }
     static void script(const std::string& text) {

@@ -12,6 +12,7 @@
 
 #include "platform/frontend.h"
 #include "platform/options.h"
+#include "platform/reset.h"
 #include "platform/video_memory.h"
 #include "tests/e2e/e2e_support.h"
 
@@ -32,10 +33,10 @@ protected:
         Options o;
         o.headless = true;
         set_options(o);
-        video_reset();
+        reset_platform();
     }
     void TearDown() override {
-        video_reset();
+        reset_platform();
         set_options(Options{});
     }
 };

@@ -11,6 +11,7 @@
 #include "platform/keycodes.h"
 #include "platform/keyboard.h"
 #include "platform/options.h"
+#include "platform/reset.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::string row(int r) {
 }
 
 TEST(TextMode, PrintedTextWrapsAndScrolls) {
-    platform::text_screen_reset();
+    platform::reset_platform();
     platform::text_print("\nReading Font File......");
     EXPECT_EQ(row(0), "");
     EXPECT_EQ(row(1), "Reading Font File......");
@@ -35,6 +36,7 @@ TEST(TextMode, PrintedTextWrapsAndScrolls) {
     EXPECT_EQ(row(24), "line 29");
     EXPECT_EQ(row(0), "line 5");
     EXPECT_EQ(platform::text_screen().cursor_row, 24);
+    // The text screen's own reset, the one a mode switch to text runs, clears it.
     platform::text_screen_reset();
     EXPECT_EQ(row(24), "");
 }
@@ -42,11 +44,11 @@ TEST(TextMode, PrintedTextWrapsAndScrolls) {
 // What an interpreter on the pseudo-terminal prints: colours and titles are not shown, tabs
 // reach the next multiple of eight, a bell is silent; an escape split across two prints holds.
 TEST(TextMode, TerminalSequencesAreNotShown) {
-    platform::text_screen_reset();
+    platform::reset_platform();
     platform::text_print("\x1b[1;31mred\x1b[0m\tx\a\x1b]0;title\x07!\x1b]2;t\x1b\\?\x1b[");
     platform::text_print("Kz");
     EXPECT_EQ(row(0), "red     x!?z");
-    platform::text_screen_reset();
+    platform::reset_platform();
 }
 
 TEST(TextMode, KeysOfTheWindowBecomeTerminalBytes) {
@@ -65,11 +67,11 @@ TEST(TextMode, KeysComeFromTheScriptAndItsEndEndsTheRun) {
     platform::Options o;
     o.headless = true;
     platform::set_options(o);
-    platform::keyboard_reset();
+    platform::reset_platform();
     platform::install_key_script(platform::parse_key_script("key y").events);
     EXPECT_EQ(platform::text_read_key(), 0x1579);
     EXPECT_EXIT(platform::text_read_key(), ::testing::ExitedWithCode(2), "key script ended");
-    platform::keyboard_reset();
+    platform::reset_platform();
     platform::set_options({});
 }
 

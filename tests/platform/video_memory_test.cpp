@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/reset.h"
+
 namespace platform {
 namespace {
 
@@ -37,7 +39,7 @@ TEST(VideoMemory, HerculesRowSteppingWrapsFromTheLastBankToTheNextLine) {
 }
 
 TEST(VideoMemory, PixelsReadBackFromPlanesAndBanks) {
-    video_reset();
+    reset_platform();
     VideoMemory& m = video_memory();
     // Colour 10 (planes 1 and 3) at (3, 1): byte 80, bit 7 - 3.
     m.vga_planes[1][80] = 0x10;
@@ -55,7 +57,7 @@ TEST(VideoMemory, PixelsReadBackFromPlanesAndBanks) {
 }
 
 TEST(VideoMemory, ModeSwitchesClearOnlyWhatTheCardClears) {
-    video_reset();
+    reset_platform();
     VideoMemory& m = video_memory();
     auto fill_all = [&m] {
         for (auto& plane : m.vga_planes) plane.fill(0xAA);
@@ -81,6 +83,7 @@ TEST(VideoMemory, ModeSwitchesClearOnlyWhatTheCardClears) {
     EXPECT_EQ(m.vga_planes[0][0], 0xAA) << "text mode keeps the graphics memory";
     EXPECT_EQ(m.hercules[0], 0x55);
 
+    // The video memory's own reset, as at power-on: text mode and every byte cleared.
     video_reset();
     EXPECT_EQ(video_mode(), VideoMode::text);
     EXPECT_EQ(m.hercules[HERCULES_PAGE_SIZE], 0);

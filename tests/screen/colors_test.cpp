@@ -13,7 +13,7 @@ using screen_test::pixel;
 using screen_test::start_screen;
 
 TEST(Colors, SettersRememberOneValue) {
-    colors_reset();
+    reset_screen();
     EXPECT_EQ(color_attr(), 0x000F);
     set_colors(14, 1);
     swap_colors();

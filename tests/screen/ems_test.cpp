@@ -3,7 +3,9 @@
 
 #include "platform/ems.h"
 #include "platform/options.h"
+#include "platform/reset.h"
 #include "screen/ems.h"
+#include "screen/reset.h"
 
 namespace {
 
@@ -14,8 +16,8 @@ void start_ems(bool present, int pages = 64) {
     o.ems = present;
     o.ems_pages = pages;
     platform::set_options(o);
-    platform::ems_reset();
-    ems_layer_reset();
+    platform::reset_platform();
+    reset_screen();
 }
 
 TEST(Ems, AManagerAnswersEveryCall) {

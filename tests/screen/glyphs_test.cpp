@@ -75,7 +75,8 @@ TEST(Composition, HanjaWithoutASourceComeOutAsFragmentsNotBlank) {
 }
 
 TEST(Composition, NothingIsReadBeforeTheFontsAreKnown) {
-    screen_reset();
+    platform::reset_platform();
+    screen::reset_screen();
     set_font_references(nullptr, nullptr);
     EXPECT_EQ(composed(0xD065), GlyphBuffer{});
     load_ascii_glyph('A');
@@ -131,7 +132,7 @@ TEST(HanjaFileSource, CachesFirstInFirstOut) {
     // Opening again starts with an empty cache.
     ASSERT_NE(open_hanja_font(write_test_font("fifo.fnt"), 250), 0);
     EXPECT_EQ(hanja_cache_find(0xE091), nullptr);
-    hanja_source_reset();
+    screen_test::stop_screen();
     std::remove(screen_test::tmp_path("fifo.fnt").c_str());
 }
 
@@ -153,16 +154,12 @@ TEST(HanjaFileSource, AShortFileGivesBlankGlyphsThatAreNotCached) {
     ASSERT_NE(open_hanja_font(path, 10), 0);
     EXPECT_EQ(composed(0xE091), GlyphBuffer{});
     EXPECT_EQ(hanja_cache_find(0xE091), nullptr);
-    hanja_source_reset();
+    screen_test::stop_screen();
     std::remove(path.c_str());
 }
 
 TEST(HanjaEmsSource, FetchesFromTheMappedPagesAndRemapsOnlyOnAPageChange) {
-    platform::Options o;
-    platform::set_options(o);
-    platform::ems_reset();
     start_screen(platform::Adapter::vga);
-    platform::ems_reset();
     const int handle = ems_allocate(10);
     ASSERT_GE(handle, 0);
     uint8_t* frame = ems_frame_pointer(0);

@@ -84,6 +84,14 @@ inline void start_screen(platform::Adapter adapter, const std::string& trace_fil
     screen::init_screen(screen::select_video_driver, test_hangul_font().data(), test_ascii_font().data());
 }
 
+// Ends what start_screen started, in reverse: the higher modules named, then the screen and
+// the platform; an open trace file is closed, the key script and the screen are gone.
+inline void stop_screen(void (*reset_higher_modules)() = nullptr) {
+    if (reset_higher_modules != nullptr) reset_higher_modules();
+    screen::reset_screen();
+    platform::reset_platform();
+}
+
 // VGA: the colour index; Hercules: 1 for a lit pixel.
 inline int pixel(int x, int y) {
     const auto& mem = platform::video_memory();

@@ -28,7 +28,6 @@
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
-#include "textui/reset.h"
 
 namespace {
 
@@ -101,14 +100,11 @@ protected:
 
     void SetUp() override {
         screen_test::start_text_screen(platform::Adapter::vga, trace_file);
-        textui::reset_textui();
         install_desktop_input();
         screen::fill_box(0, 0, 639, 479, DESKTOP);
     }
     void TearDown() override {
-        platform::install_key_script({});
-        platform::keyboard_reset();
-        platform::trace_reset();
+        screen_test::stop_text_screen();
         std::remove(trace_file.c_str());
     }
 

@@ -30,7 +30,6 @@
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/line_input.h"
-#include "textui/reset.h"
 #include "textui/selection_grid.h"
 
 namespace {
@@ -60,12 +59,9 @@ protected:
 
     void SetUp() override {
         screen_test::start_text_screen(platform::Adapter::vga, trace_path);
-        textui::reset_textui();
     }
     void TearDown() override {
-        platform::install_key_script({});
-        platform::keyboard_reset();
-        platform::trace_reset();
+        screen_test::stop_text_screen();
         std::remove(trace_path.c_str());
     }
     static void feed(const std::string& keys) {

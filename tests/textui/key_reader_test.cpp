@@ -27,11 +27,14 @@ protected:
         platform::Options o;
         o.headless = true;
         platform::set_options(o);
-        platform::keyboard_reset();
+        platform::reset_platform();
         textui::reset_textui();
         f1_calls = 0;
     }
-    void TearDown() override { platform::keyboard_reset(); }
+    void TearDown() override {
+        textui::reset_textui();
+        platform::reset_platform();
+    }
 };
 
 TEST_F(KeyReader, HotKeyHandlerRunsAndTheKeyStillComesBack) {

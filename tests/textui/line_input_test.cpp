@@ -94,7 +94,7 @@ protected:
     }
     void TearDown() override {
         platform::install_key_script({});
-        platform::keyboard_reset();
+        screen_test::stop_text_screen();
     }
 
     // 'E' English only, 'N' numbers, '2' / '3' the Hangul classes.

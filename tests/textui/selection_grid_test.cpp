@@ -17,7 +17,6 @@
 #include "screen/windows.h"
 #include "tests/textui/textui_fixture.h"
 #include "textui/key_reader.h"
-#include "textui/reset.h"
 #include "textui/selection_grid.h"
 
 namespace {
@@ -66,13 +65,10 @@ protected:
 
     void start(platform::Adapter adapter = platform::Adapter::vga) {
         screen_test::start_text_screen(adapter, trace_path);
-        textui::reset_textui();
     }
     void SetUp() override { start(); }
     void TearDown() override {
-        platform::install_key_script({});
-        platform::keyboard_reset();
-        platform::trace_reset();
+        screen_test::stop_text_screen();
         std::remove(trace_path.c_str());
     }
 

@@ -210,7 +210,7 @@ TEST_F(TextOutput, EveryDrawnStringIsTracedWithItsPixelPosition) {
               "13 20 한자\n"
               "8 8  漢 字 \n"
               "0 100 " + std::string(PRINT_BUFFER_SIZE - 1, 'x') + "\n");
-    platform::trace_reset();
+    screen_test::stop_text_screen();
     std::remove(trace_file.c_str());
 }
 

@@ -12,6 +12,9 @@ inline void start_text_screen(platform::Adapter adapter, const std::string& trac
     start_screen(adapter, trace_file, textui::reset_textui);
 }
 
+// Ends what start_text_screen started, in reverse: text layer, screen, platform.
+inline void stop_text_screen() { stop_screen(textui::reset_textui); }
+
 // For TEST_P over both adapters.
 class TextBothAdapters : public ::testing::TestWithParam<platform::Adapter> {
 protected:
