@@ -6,6 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/options.h"
 #include "platform/reset.h"
+#include "tests/platform/platform_fixture.h"
 
 namespace {
 
@@ -13,12 +14,10 @@ class ClockTest : public ::testing::Test {
 protected:
     void start_headless(int year, int month, int day) {
         platform::Options o;
-        o.headless = true;
         o.start_year = year;
         o.start_month = month;
         o.start_day = day;
-        platform::set_options(o);
-        platform::reset_platform();
+        platform_test::start_platform(o);
     }
     void TearDown() override { platform::set_options({}); }
 };

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/options.h"
-#include "platform/reset.h"
+#include "tests/platform/platform_fixture.h"
 
 namespace {
 
@@ -32,10 +31,7 @@ uint16_t filter(uint16_t key, uint8_t) {
 class DesktopEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Options o;
-        o.headless = true;
-        platform::set_options(o);
-        platform::reset_platform();
+        platform_test::start_platform();
         handled.clear();
         filter_calls = 0;
         platform::DesktopHandlers h;
@@ -44,8 +40,7 @@ protected:
         platform::set_desktop_handlers(h);
     }
     void TearDown() override {
-        platform::reset_platform();
-        platform::set_options({});
+        platform_test::stop_platform();
     }
     static platform::DesktopEvent click(int x) {
         platform::DesktopEvent e;

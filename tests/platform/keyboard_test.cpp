@@ -9,8 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/key_script.h"
-#include "platform/options.h"
-#include "platform/reset.h"
+#include "tests/platform/platform_fixture.h"
 
 namespace {
 
@@ -18,16 +17,8 @@ namespace fs = std::filesystem;
 
 class KeyboardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::Options o;
-        o.headless = true;
-        platform::set_options(o);
-        platform::reset_platform();
-    }
-    void TearDown() override {
-        platform::reset_platform();
-        platform::set_options({});
-    }
+    void SetUp() override { platform_test::start_platform(); }
+    void TearDown() override { platform_test::stop_platform(); }
     static void script(const std::string& text) {
         platform::KeyScript s = platform::parse_key_script(text);
         ASSERT_EQ(s.error_line, 0) << s.error;

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "platform/frontend.h"
-#include "platform/options.h"
-#include "platform/reset.h"
 #include "platform/video_memory.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/platform/platform_fixture.h"
 
 namespace platform {
 namespace {
@@ -29,15 +28,9 @@ std::string temp_path(const std::string& name) {
 
 class PngShot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Options o;
-        o.headless = true;
-        set_options(o);
-        reset_platform();
-    }
+    void SetUp() override { platform_test::start_platform(); }
     void TearDown() override {
-        reset_platform();
-        set_options(Options{});
+        platform_test::stop_platform();
     }
 };
 

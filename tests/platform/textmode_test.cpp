@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/options.h"
 #include "platform/reset.h"
+#include "tests/platform/platform_fixture.h"
 
 namespace {
 
@@ -64,15 +65,11 @@ TEST(TextMode, KeysOfTheWindowBecomeTerminalBytes) {
 }
 
 TEST(TextMode, KeysComeFromTheScriptAndItsEndEndsTheRun) {
-    platform::Options o;
-    o.headless = true;
-    platform::set_options(o);
-    platform::reset_platform();
+    platform_test::start_platform();
     platform::install_key_script(platform::parse_key_script("key y").events);
     EXPECT_EQ(platform::text_read_key(), 0x1579);
     EXPECT_EXIT(platform::text_read_key(), ::testing::ExitedWithCode(2), "key script ended");
-    platform::reset_platform();
-    platform::set_options({});
+    platform_test::stop_platform();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "screen/reset.h"
 #include "screen/screen_info.h"
 #include "screen/windows.h"
+#include "tests/platform/platform_fixture.h"
 
 namespace screen_test {
 
@@ -75,10 +76,8 @@ inline void start_screen(platform::Adapter adapter, const std::string& trace_fil
                          void (*reset_higher_modules)() = nullptr) {
     platform::Options o;
     o.video = adapter;
-    o.headless = true;
     o.trace_file = trace_file;
-    platform::set_options(o);
-    platform::reset_platform();
+    platform_test::start_platform(o);
     screen::reset_screen();
     if (reset_higher_modules != nullptr) reset_higher_modules();
     screen::init_screen(screen::select_video_driver, test_hangul_font().data(), test_ascii_font().data());

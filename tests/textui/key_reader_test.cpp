@@ -13,6 +13,7 @@
 #include "textui/input_state.h"
 #include "textui/key_reader.h"
 #include "textui/reset.h"
+#include "tests/platform/platform_fixture.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ int f1_calls = 0;
 class KeyReader : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Headless: no window is served while keys are read.
-        platform::Options o;
-        o.headless = true;
-        platform::set_options(o);
-        platform::reset_platform();
+        platform_test::start_platform();
         textui::reset_textui();
         f1_calls = 0;
     }
