@@ -8,25 +8,18 @@
 
 #include "johab/johab_unicode.h"
 #include "tests/reliability/reliability_support.h"
+#include "tests/tools/tool_runner.h"
 
 namespace reliability {
 namespace {
 
 const std::string kInUseNotice = johab::to_utf8(johab::from_utf8(" 다른 한자사전이 쓰고 있어 읽기만 합니다. "));
 
-std::string idiom_record(const std::string& reading) {
-    std::string r(IDIOM_RECORD, '\0');
-    r.replace(0, reading.size(), reading);
-    r.replace(21, 1, "H");
-    return r;
-}
-
+// An idiom file of records with these readings (and the Hanja "H"), counted in its header.
 std::string idiom_file_of(const std::vector<std::string>& readings) {
-    std::string b("HANJA DIC IDIOM\x1A\0\0\0\0", 20);
-    b += static_cast<char>(readings.size() & 0xFF);
-    b += static_cast<char>(readings.size() >> 8);
-    for (const std::string& r : readings) b += idiom_record(r);
-    return b;
+    std::vector<std::string> records;
+    for (const std::string& r : readings) records.push_back(tool_test::record_bytes(r, "H"));
+    return tool_test::idiom_file(records);
 }
 
 // Names in the folder that are not the files put there: new files left behind.
