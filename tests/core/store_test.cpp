@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ TEST_F(UnwritableStoreTest, MeaningFileThatMayNotBeWrittenIsOpenedForReading) {
     } else {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 ? checks() : 20);
+        if (child == 0) _exit(test_support::become_user(65534, 65534) ? checks() : 20);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));

@@ -9,6 +9,7 @@
 
 #include "johab/johab_unicode.h"
 #include "tests/e2e/idiom/program_copy.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST(IdiomRegisterE2E, AnUnreadableDictionaryIsReportedNotEmptied) {
     run.program = program;
     run.dir = dir;
     run.prepare = [&] {
-        if (as_root && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) return 126;
+        if (as_root && !test_support::become_user(nobody->pw_uid, nobody->pw_gid)) return 126;
         if (::access(program.c_str(), X_OK) != 0 || ::access(script.c_str(), R_OK) != 0 ||
             ::access(font.c_str(), R_OK) != 0)
             return UNREACHABLE;

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ int run_unprivileged(const fs::path& dir, int (*checks)(const fs::path&)) {
     if (::geteuid() != 0) return checks(dir);
     if (::chown(dir.c_str(), 65534, 65534) != 0) return 90;
     const pid_t child = ::fork();
-    if (child == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? checks(dir) : 91);
+    if (child == 0) ::_exit(test_support::become_user(65534, 65534) ? checks(dir) : 91);
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 92;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "idiom/idiom_file_format.h"
+#include "tests/unprivileged.h"
 
 namespace tool_test {
 
@@ -51,7 +52,7 @@ inline RunResult run_tool(const std::string& program, const std::vector<std::str
         ::dup2(pipe_fds[1], 1);
         ::close(pipe_fds[0]);
         ::close(pipe_fds[1]);
-        if (nobody && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) ::_exit(NOT_STARTED);
+        if (nobody && !test_support::become_user(nobody->pw_uid, nobody->pw_gid)) ::_exit(NOT_STARTED);
         if (::chdir(cwd.c_str()) != 0) ::_exit(NOT_STARTED);
         if (limits.file_size >= 0) {
             const rlimit limit{static_cast<rlim_t>(limits.file_size), static_cast<rlim_t>(limits.file_size)};
