@@ -18,11 +18,10 @@ export function chromiumPath() {
 }
 
 export function launch() {
-  return puppeteer.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--no-sandbox', '--disable-dev-shm-usage', '--disable-gpu', '--mute-audio'],
-  });
+  const args = ['--disable-dev-shm-usage', '--disable-gpu', '--mute-audio'];
+  // Chromium will not start as root with its sandbox; any other user keeps it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
 // Opens the page in a context of its own (empty storage unless one is given) and waits until
