@@ -49,12 +49,8 @@ namespace fs = std::filesystem;
 // End to end: an input box with F9 installed as in the program, in a child with the program's
 // data files and built-in fonts, on the main screen's colours.
 using e2e::Image;
+using e2e::read_file;
 using e2e::read_png;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 [[noreturn]] void input_box_child(const fs::path& script, const fs::path& dir) {
     if (chdir(dir.c_str()) != 0) _exit(90);
