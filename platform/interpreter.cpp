@@ -161,7 +161,10 @@ bool run_on_pseudo_terminal(char* const argv[]) {
 
     // Output to the screen, window keys to the interpreter, until it ends. Only keys the
     // window put into the buffer are taken: a scripted press is released at the next wait for
-    // a key, after the interpreter.
+    // a key, after the interpreter. Every key goes to the command as typed, the key filter set
+    // aside: Ctrl-C interrupts it instead of copying, and no key is taken away under a read.
+    const KeyFilter filter = key_filter();
+    set_key_filter(nullptr);
     for (;;) {
         take_output(master);
         int status = 0;
@@ -170,6 +173,7 @@ bool run_on_pseudo_terminal(char* const argv[]) {
         frontend_service(16);
         while (bios_keys_buffered() > 0) write_all(master, terminal_bytes_of_key(bios_read_key()));
     }
+    set_key_filter(filter);
     take_output(master);
     close(master);
     return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/desktop_events.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
@@ -267,10 +268,16 @@ bool bios_poll_key(unsigned tries, unsigned step_ms) {
         }
         return false;
     }
-    if (bios_key_available()) return true;
-    state().polled_empty = false;
-    pass_real_time(tries * step_ms, true);
-    return state().count > 0;
+    // In real time the wait ends when a key arrives; a key the filter then takes away (a copy,
+    // a paste) is no key for the caller, so the wait goes on for the time left.
+    const uint64_t end = clock_ms() + static_cast<uint64_t>(tries) * step_ms;
+    while (!bios_key_available()) {
+        state().polled_empty = false;
+        const uint64_t now = clock_ms();
+        if (now >= end) return false;
+        pass_real_time(static_cast<unsigned>(end - now), true);
+    }
+    return true;
 }
 
 int bios_keys_buffered() { return state().count; }
@@ -297,6 +304,7 @@ bool bios_push_key(uint16_t key, uint8_t shift_flags) {
 void bios_set_shift_flags(uint8_t flags) { state().flags = flags; }
 
 void set_key_filter(KeyFilter filter) { state().filter = filter; }
+KeyFilter key_filter() { return state().filter; }
 
 void keyboard_reset() { state() = KeyboardState{}; }
 

@@ -49,6 +49,7 @@ void bios_set_shift_flags(uint8_t flags);
 // key first meets it at the head of the buffer.
 using KeyFilter = uint16_t (*)(uint16_t key, uint8_t shift_flags);
 void set_key_filter(KeyFilter filter);
+KeyFilter key_filter();
 
 // Empties the buffer, clears the flags and drops the key script (tests).
 void keyboard_reset();

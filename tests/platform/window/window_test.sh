@@ -3,7 +3,8 @@
 # the clipboard through xclip, pictures through import. Checks the opening size, the title,
 # copy to and paste from the desktop clipboard, text typed through the X input path, the
 # Korean keyboard's two keys, a click on a grid cell, resizing
-# and full screen keeping the 4:3 picture, and the shell escape hiding the window.
+# and full screen keeping the 4:3 picture, Ctrl-C reaching a command on the window's text
+# screen, and the shell escape from a terminal hiding the window.
 #   window_test.sh PROGRAM WORKDIR
 # Exit status 77: a tool is missing, the test is skipped.
 set -u
@@ -48,7 +49,8 @@ eventually() {
 clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 size_is() { [ "$(size_of "$win")" = "$1" ]; }
 
-"$program" >out.txt 2>err.txt &
+# Without a terminal: a command of the shell escape runs on the window's own text screen.
+"$program" </dev/null >out.txt 2>err.txt &
 pids="$pids $!"
 win=$(window_of)
 [ -n "$win" ] || { cat err.txt; fail "no window"; exit 1; }
@@ -110,6 +112,16 @@ import -window "$win" full.png
 [ "$(pixel full.png 960 540)" = "srgb(0,0,170)" ] || fail "full screen picture: $(pixel full.png 960 540)"
 press alt+Return
 eventually "size_is 1000x500" || fail "Alt-Enter did not leave full screen: $(size_of "$win")"
+# Ctrl-C reaches a command on the window's text screen and ends it, rather than copying; a key
+# after "Press any key" brings the main screen back.
+press alt+j
+xdotool type --delay 50 'sleep 60'
+press Return
+sleep 1
+press ctrl+c
+sleep 1
+eventually "xdotool key space; sleep 0.3; import -window $win back.png && [ \"\$(pixel back.png 500 250)\" = 'srgb(0,0,170)' ]" ||
+  fail "Ctrl-C did not end the command on the window's text screen: $(pixel back.png 500 250)"
 press alt+x y
 sleep 0.5
 
