@@ -209,25 +209,43 @@ TEST_F(Tesselo, TheDestinationKeepsItsModeAndItsLinks) {
     EXPECT_EQ(fs::status(dir / "real.dat").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
-// A folder that may not be written, with a destination that may: the new dictionary is
-// written into the file itself, cut off where it ends. Root writes every folder, so then
-// tesselo runs as the user nobody.
-TEST_F(Tesselo, AWritableDestinationInAReadOnlyFolderIsWrittenInPlace) {
-    write_file(dir / "in.txt", "a,b,c\n");
-    write_file(dir / "out.dat", std::string(5000, 'q'));
+// A folder that may not be written, with a destination that may: tesselo (run as the user
+// nobody where the test runs as root, who writes every folder) can only write the file itself.
+// The result of converting source into out.dat there.
+RunResult convert_in_read_only_folder(const fs::path& dir, const std::string& source) {
     if (::geteuid() == 0) {
         const passwd* nobody = ::getpwnam("nobody");
-        if (nobody == nullptr) GTEST_SKIP() << "no unprivileged user to run as";
+        if (nobody == nullptr) return {NOT_STARTED, 0, ""};
         for (const char* name : {"", "in.txt", "out.dat"})
-            ASSERT_EQ(::chown((dir / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            if (::chown((dir / name).c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return {NOT_STARTED, 0, ""};
     }
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
-    const RunResult r = run_tool("tesselo", {"in.txt", "out.dat"}, dir, RunLimits{.unprivileged = true});
+    const RunResult r = run_tool("tesselo", {source, "out.dat"}, dir, RunLimits{.unprivileged = true});
     fs::permissions(dir, fs::perms::owner_all);
+    return r;
+}
+
+// There the new dictionary is written into the file itself, cut off where it ends.
+TEST_F(Tesselo, AWritableDestinationInAReadOnlyFolderIsWrittenInPlace) {
+    write_file(dir / "in.txt", "a,b,c\n");
+    write_file(dir / "out.dat", std::string(5000, 'q'));
+    const RunResult r = convert_in_read_only_folder(dir, "in.txt");
     if (r.status == NOT_STARTED) GTEST_SKIP() << "the unprivileged user cannot reach the build";
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read_file(dir / "out.dat"), idiom_file({record_bytes("a", "b", "c")}));
+}
+
+// A refused text leaves a destination there as it was: nothing is written into the file
+// before the text is known to fit.
+TEST_F(Tesselo, ATooLongTextLeavesADestinationWrittenInPlaceAsItWas) {
+    write_file(dir / "in.txt", "");
+    const std::string old = idiom_file({record_bytes("a"), record_bytes("b")});
+    write_file(dir / "out.dat", old);
+    const RunResult r = convert_in_read_only_folder(dir, "/dev/zero");
+    if (r.status == NOT_STARTED) GTEST_SKIP() << "the unprivileged user cannot reach the build";
+    EXPECT_EQ(r.out, "Source Text Too Long!\n");
+    EXPECT_EQ(read_file(dir / "out.dat"), old);
 }
 
 // A text longer than any idiom file can come from (an endless device, a huge file of lines

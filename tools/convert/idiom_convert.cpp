@@ -1,7 +1,10 @@
 // Converting an idiom text into an idiom dictionary file.
 #include "tools/convert/idiom_convert.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,8 +24,6 @@ constexpr const char* MSG_FILE_OPEN = "File Open Error!";
 constexpr const char* MSG_WRITE = "File Write Error!";
 constexpr const char* MSG_IN_USE = "Destination Is In Use!";
 constexpr const char* MSG_TOO_LONG = "Source Text Too Long!";
-constexpr size_t DEST_BUFFER = 1 << 18;
-constexpr size_t BATCH_RECORDS = 512;
 
 void say(const char* line) { std::puts(line); }
 
@@ -68,13 +69,6 @@ private:
     bool at_end_ = false;
 };
 
-// The records made so far go out in one write; the batch is emptied.
-bool write_records(std::vector<idiom::IdiomRecord>& batch, std::FILE* f) {
-    const bool ok = std::fwrite(batch.data(), sizeof(idiom::IdiomRecord), batch.size(), f) == batch.size();
-    batch.clear();
-    return ok;
-}
-
 }  // namespace
 
 int convert_text_to_idioms(const char* source_name, const char* dest_name) {
@@ -100,21 +94,15 @@ int convert_text_to_idioms(const char* source_name, const char* dest_name) {
         return CONVERT_NOT_WRITTEN;
     }
     if (lock == platform::LockResult::locked) platform::remove_stale_replacements(dest_name);
-    platform::Replacement dest;
-    if (!platform::begin_replacement(dest_name, dest)) {
-        say(MSG_FILE_OPEN);
-        return CONVERT_REFUSED;
-    }
-    // The dictionary is twice the size of its text: written in large blocks, it costs the
-    // system a call per 256 KB instead of one per 4 KB.
-    std::setvbuf(dest.file, nullptr, _IOFBF, DEST_BUFFER);
-    idiom::IdiomHeader header = idiom::make_idiom_header(0);
-    bool ok = std::fwrite(header.data(), 1, header.size(), dest.file) == header.size();
+    // The whole dictionary is made in memory first (at most CONVERT_RECORD_LIMIT records, about
+    // 4 MB) and written in one go: where the destination is written in place, nothing of it is
+    // touched before the text is known to fit, and its room is reserved before the write.
+    std::vector<uint8_t> bytes(idiom::IDIOM_HEADER_SIZE);
+    // Room for the most records a file can hold; pages not written are never touched.
+    bytes.reserve(static_cast<size_t>(idiom::idiom_record_offset(CONVERT_RECORD_LIMIT)));
     SourceText text(source.get());
-    std::vector<idiom::IdiomRecord> batch;
-    batch.reserve(BATCH_RECORDS);
     int count = 0;
-    while (ok) {
+    for (;;) {
         const auto read = text.next_line();
         if (!read) break;
         // The line is a C string to the converter: it ends at its first NUL.
@@ -125,22 +113,26 @@ int convert_text_to_idioms(const char* source_name, const char* dest_name) {
             std::printf("Stopped at %d idioms: a file cannot count more\n", CONVERT_RECORD_LIMIT);
             break;
         }
-        batch.push_back(make_idiom_record(*fields));
-        if (batch.size() == BATCH_RECORDS) ok = write_records(batch, dest.file);
+        const idiom::IdiomRecord record = make_idiom_record(*fields);
+        const size_t at = bytes.size();
+        bytes.resize(at + sizeof record);
+        std::memcpy(bytes.data() + at, &record, sizeof record);
         ++count;
     }
-    ok = ok && write_records(batch, dest.file);
-    if (ok && count < CONVERT_RECORD_LIMIT && text.too_long()) {
-        platform::abandon_replacement(dest);
+    if (count < CONVERT_RECORD_LIMIT && text.too_long()) {
         say(MSG_TOO_LONG);
         return CONVERT_NOT_WRITTEN;
     }
-    idiom::set_idiom_header_count(header.data(), static_cast<int16_t>(count));
-    ok = ok && std::fseek(dest.file, 0, SEEK_SET) == 0 &&
-         std::fwrite(header.data(), 1, header.size(), dest.file) == header.size();
-    if (!ok) platform::abandon_replacement(dest);
-    // The header was written last, at the start: the content ends after the records.
-    if (!ok || !platform::commit_replacement(dest, nullptr, static_cast<uint64_t>(idiom::idiom_record_offset(count)))) {
+    const idiom::IdiomHeader header = idiom::make_idiom_header(static_cast<int16_t>(count));
+    std::copy(header.begin(), header.end(), bytes.begin());
+    platform::Replacement dest;
+    if (!platform::begin_replacement(dest_name, dest, nullptr, bytes.size())) {
+        say(MSG_FILE_OPEN);
+        return CONVERT_REFUSED;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), dest.file) == bytes.size();
+    if (!written) platform::abandon_replacement(dest);
+    if (!written || !platform::commit_replacement(dest)) {
         say(MSG_WRITE);
         return CONVERT_NOT_WRITTEN;
     }

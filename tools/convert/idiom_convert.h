@@ -18,10 +18,11 @@ constexpr int CONVERT_WRITTEN = 0;
 constexpr int CONVERT_REFUSED = 1;      // a file that cannot be used was reported
 constexpr int CONVERT_NOT_WRITTEN = 2;  // dest in use, the text too long, or a write failed
 
-// Reads the text file source and writes dest (created or replaced): the header, then one
-// record per line in input order, then the header again with the count. Lines with fewer than
-// three fields are skipped. Every problem is one line on standard output. dest is replaced only
-// once the new file is whole beside it, and not at all while another writer holds its lock.
+// Reads the text file source and writes dest (created or replaced): the header with the count,
+// then one record per line in input order. Lines with fewer than three fields are skipped.
+// Every problem is one line on standard output. dest is replaced only once the new file is
+// whole beside it (or, where only the file may be written, once its room is reserved), not at
+// all when the text is too long, and not while another writer holds its lock.
 int convert_text_to_idioms(const char* source, const char* dest);
 
 }  // namespace convert
