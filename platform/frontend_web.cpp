@@ -34,7 +34,9 @@ struct PageState {
     FrameImage screen;          // the screen of hj_web_screen_rgba
     std::vector<uint8_t> screen_rgba;
     std::string script_error;
-    bool script_added = false;  // key-script lines came from the page during the current wait
+    // The page gave input the program must take now, during the current wait: key-script
+    // lines, or a click, wheel step, text or key queued as a desktop event.
+    bool input_added = false;
 };
 
 PageState& state() {
@@ -100,7 +102,7 @@ bool window_lacks_display() { return false; }
 WindowEvents window_pump(unsigned wait_ms) {
     WindowEvents result;
     PageState& s = state();
-    s.script_added = false;
+    s.input_added = false;
     store_written_files();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     const int buffered = bios_keys_buffered();
@@ -109,8 +111,7 @@ WindowEvents window_pump(unsigned wait_ms) {
             result.key_delivered = true;
             return result;
         }
-        // Lines the page added to the key script are for the program to take now.
-        if (s.script_added) return result;
+        if (s.input_added) return result;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return result;
@@ -192,7 +193,10 @@ EMSCRIPTEN_KEEPALIVE int hj_web_key(const char* code, int modifiers, int down) {
     const auto word = key_word_of_usage(*usage, m);
     if (!word) return 0;
     // Behind any text or mouse event still waiting, so the order the user gave is kept.
-    if (down) post_key(*word, flags);
+    if (down) {
+        post_key(*word, flags);
+        state().input_added = true;
+    }
     return 1;
 }
 
@@ -200,7 +204,7 @@ EMSCRIPTEN_KEEPALIVE int hj_web_key(const char* code, int modifiers, int down) {
 // presses, Hangul syllables and jamo on the 2-beolsik keys, one press at each wait of the
 // program like the key script's; other text (Hanja) goes in whole as input-method text, and
 // the field leaves out what Johab cannot hold.
-EMSCRIPTEN_KEEPALIVE int hj_web_text(const char* utf8) {
+EMSCRIPTEN_KEEPALIVE void hj_web_text(const char* utf8) {
     std::string line = "hangul ";
     for (const char* p = utf8; *p; ++p) line += *p == '\n' || *p == '\r' ? ' ' : *p;
     KeyScript script = parse_key_script(line);
@@ -211,11 +215,11 @@ EMSCRIPTEN_KEEPALIVE int hj_web_text(const char* utf8) {
         event.kind = DesktopEventKind::text;
         event.text = utf8;
         post_event(std::move(event));
-        return 1;
+        state().input_added = true;
+        return;
     }
     append_key_script(std::move(script.events));
-    state().script_added = true;
-    return 1;
+    state().input_added = true;
 }
 
 // Key-script lines from the page's test interface, run after those still waiting. Shot lines
@@ -231,7 +235,7 @@ EMSCRIPTEN_KEEPALIVE int hj_web_run_script(const char* text) {
     for (ScriptEvent& e : script.events)
         if (e.kind != ScriptEventKind::shot) events.push_back(std::move(e));
     append_key_script(std::move(events));
-    state().script_added = true;
+    state().input_added = true;
     return 0;
 }
 
@@ -251,8 +255,9 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* hj_web_screen_rgba() {
 EMSCRIPTEN_KEEPALIVE int hj_web_screen_width() { return state().screen.width; }
 EMSCRIPTEN_KEEPALIVE int hj_web_screen_height() { return state().screen.height; }
 
-// A mouse event at pixel (x, y) of the emulated screen: kind 0 move, 1 press, 2 release, 3 wheel
-// (steps in buttons, up positive); buttons as DOM MouseEvent.buttons. A press goes to the
+// A mouse event at pixel (x, y) of the emulated screen: kind 1 press, 3 wheel (steps in
+// buttons, up positive), other kinds (moves, releases) mean nothing to the program; buttons as
+// DOM MouseEvent.buttons. A press goes to the
 // program as a click (the right button as such); a second press within half a second near the
 // first is a double click, as the desktop counts them.
 EMSCRIPTEN_KEEPALIVE void hj_web_mouse(int x, int y, int kind, int buttons) {
@@ -271,6 +276,7 @@ EMSCRIPTEN_KEEPALIVE void hj_web_mouse(int x, int y, int kind, int buttons) {
         last_x = x;
         last_y = y;
         post_event(std::move(event));
+        state().input_added = true;
     } else if (kind == 3 && buttons != 0) {
         DesktopEvent event;
         event.kind = DesktopEventKind::wheel;
@@ -278,6 +284,7 @@ EMSCRIPTEN_KEEPALIVE void hj_web_mouse(int x, int y, int kind, int buttons) {
         event.y = y;
         event.steps = buttons;
         post_event(std::move(event));
+        state().input_added = true;
     }
 }
 

@@ -194,9 +194,7 @@
 
   function typeText(text) {
     if (ended || !text) return;
-    if (!callWithText(Module._hj_web_text, text)) {
-      status.textContent = '이 글자는 칠 수 없습니다 · these characters cannot be typed';
-    }
+    callWithText(Module._hj_web_text, text);
   }
 
   input.addEventListener('keydown', onKey);
@@ -238,8 +236,6 @@
     Module._hj_web_mouse(x, y, kind, amount === undefined ? event.buttons : amount);
   }
   canvas.addEventListener('mousedown', (event) => { focusInput(); event.preventDefault(); mouse(1, event); });
-  canvas.addEventListener('mouseup', (event) => mouse(2, event));
-  canvas.addEventListener('mousemove', (event) => mouse(0, event));
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   canvas.addEventListener('wheel', (event) => {
     event.preventDefault();

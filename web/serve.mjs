@@ -15,12 +15,13 @@ const TYPES = {
 export async function serve(folders, port) {
   const roots = Object.fromEntries(Object.entries(folders).map(([prefix, dir]) => [prefix, resolve(dir)]));
   const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const prefix = Object.keys(roots).filter((p) => path.startsWith(p)).sort((a, b) => b.length - a.length)[0];
-    let file = prefix === undefined ? '' : normalize(join(roots[prefix], path.slice(prefix.length)));
-    // Nothing outside the served folder, whatever the address says.
-    if (file && file !== roots[prefix] && !file.startsWith(roots[prefix] + '/')) file = '';
     try {
+      // A malformed address (a broken %-escape) throws here and is answered as not found.
+      const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+      const prefix = Object.keys(roots).filter((p) => path.startsWith(p)).sort((a, b) => b.length - a.length)[0];
+      let file = prefix === undefined ? '' : normalize(join(roots[prefix], path.slice(prefix.length)));
+      // Nothing outside the served folder, whatever the address says.
+      if (file && file !== roots[prefix] && !file.startsWith(roots[prefix] + '/')) file = '';
       if (file && statSync(file).isDirectory()) file = join(file, 'index.html');
       const body = readFileSync(file);
       response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',

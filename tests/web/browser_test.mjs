@@ -251,9 +251,18 @@ async function whatAPageCannotDo(browser, base) {
   await context.close();
 }
 
+// The page's server answers a malformed address as not found and goes on serving.
+async function serverSurvivesABadAddress(base) {
+  const bad = await fetch(`${base}/%E0%A4%A`);
+  const page = await fetch(`${base}/`);
+  check('the server answers a malformed address with 404 and goes on', bad.status === 404 && page.status === 200,
+    `answers ${bad.status} and ${page.status}`);
+}
+
 const { server, url } = await serve({ '/': pageDir });
 const browser = await launch();
 try {
+  await serverSurvivesABadAddress(url);
   await screensMatchNative(browser, url);
   await editsSurviveReload(browser, url);
   await keysFromThePage(browser, url);
