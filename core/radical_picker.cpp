@@ -16,7 +16,6 @@
 #include "johab/johab_unicode.h"
 #include "screen/primitives.h"
 #include "screen/screen_info.h"
-#include "platform/keycodes.h"
 #include "textui/desktop.h"
 #include "textui/dialogs.h"
 #include "textui/text_output.h"
@@ -110,14 +109,14 @@ void draw_radical_page(int column, int y, int first, int count, screen::ColorAtt
 int step_list_cursor(uint16_t key, int current, int first, int last, int page) {
     if ((key & 0xFF) != 0) return current;
     switch (key >> 8) {
-    case 0x47: return first;
-    case 0x48:
-    case 0x4B: return current <= first ? last : current - 1;
-    case 0x50:
-    case 0x4D: return current >= last ? first : current + 1;
-    case 0x49: return std::max(first, current - page);
-    case 0x51: return std::min(last, current + page);
-    case 0x4F: return last;
+    case platform::SCAN_HOME: return first;
+    case platform::SCAN_UP:
+    case platform::SCAN_LEFT: return current <= first ? last : current - 1;
+    case platform::SCAN_DOWN:
+    case platform::SCAN_RIGHT: return current >= last ? first : current + 1;
+    case platform::SCAN_PGUP: return std::max(first, current - page);
+    case platform::SCAN_PGDN: return std::min(last, current + page);
+    case platform::SCAN_END: return last;
     default: return current;
     }
 }
@@ -128,7 +127,7 @@ namespace {
 // picker's cursor and top row.
 struct PickerClick {
     int x = 0, y = 0;
-    const int* cursor = nullptr;
+    int* cursor = nullptr;
     const int* top = nullptr;
 };
 PickerClick picker_click;
@@ -145,8 +144,8 @@ int radical_at(int px, int py) {
     return radical <= LAST_RADICAL ? radical : -1;
 }
 
-// A click on a row moves the cursor there (Up or Down for each row); on the cursor's row, or
-// twice, it chooses. Outside the window: Esc.
+// A click on a row moves the cursor there (the row is on the page: nothing scrolls); on the
+// cursor's row, or twice, it chooses. Outside the window: Esc.
 void picker_click_at(int px, int py, bool double_click) {
     const int radical = radical_at(px, py);
     if (radical == -2) {
@@ -154,9 +153,9 @@ void picker_click_at(int px, int py, bool double_click) {
         return;
     }
     if (radical < 0) return;
-    const int steps = radical - *picker_click.cursor;
-    textui::emit_keys(steps > 0 ? platform::KEY_DOWN : platform::KEY_UP, steps > 0 ? steps : -steps);
-    if (steps == 0 || double_click) textui::emit_key(platform::KEY_ENTER);
+    const bool chosen = radical == *picker_click.cursor;
+    *picker_click.cursor = radical;
+    textui::emit_key(chosen || double_click ? platform::KEY_ENTER : platform::KEY_POINTER_MOVED);
 }
 
 void picker_wheel(int, int, int steps) { textui::emit_wheel_keys(steps); }

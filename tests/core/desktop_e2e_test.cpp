@@ -90,9 +90,14 @@ TEST(DesktopE2e, ClicksAndTheWheelMoveAndChoose) {
     // comes again later.
     EXPECT_EQ(r.count(" 끝내시겠습니까? "), 2);
     // In the radical picker the wheel moved the bar two rows down and a click one row back up
-    // (the second row, 뚫을곤, is reversed); a second click chose it, so the stroke question came.
+    // (the second row, 뚫을곤, is reversed); after a click on the last row, two clicks back there
+    // chose it, so the stroke question came.
     const e2e::Image picker = e2e::read_png(r.shot("picker_click.png"));
     EXPECT_GT(picker.count(272, 106, 351, 121, e2e::BLACK), 4 * picker.count(272, 122, 351, 137, e2e::BLACK));
+    // A click on the last row of the page, farther than the key buffer holds keys, moves the
+    // bar all the way there (row 19, not row 15).
+    const e2e::Image far = e2e::read_png(r.shot("picker_far.png"));
+    EXPECT_GT(far.count(272, 394, 351, 409, e2e::BLACK), 4 * far.count(272, 330, 351, 345, e2e::BLACK));
     EXPECT_GE(r.find("나머지 획수는"), 0);
     // The wheel scrolled the help text three lines down.
     const e2e::Image top = e2e::read_png(r.shot("help_top.png"));
