@@ -143,6 +143,14 @@ void input_box_click(int x, int y, bool) {
 // Any click ends a message, as any key does.
 void message_click(int, int, bool) { emit_key(platform::KEY_ENTER); }
 
+// A message stays at least MESSAGE_MIN_MS, then until a key or a click (which never reaches
+// the screen beneath).
+void wait_out_message() {
+    const DesktopScope desktop({nullptr, message_click, nullptr});
+    platform::delay_ms(MESSAGE_MIN_MS);
+    read_key();
+}
+
 }  // namespace
 
 void framed_label(int x, int y, const char* text, screen::FrameColors frame) {
@@ -161,9 +169,7 @@ void message_box(const char* text) {
     const int y = std::max(0, (s.text_rows * 16 - 32) / 2);
     screen::open_default_window(8 * column, y, 8 * (l + 2), 32);
     put_text_with_effects(column + 1, y + 8, text, 0);
-    const DesktopScope desktop({nullptr, message_click, nullptr});
-    platform::delay_ms(MESSAGE_MIN_MS);
-    read_key();
+    wait_out_message();
     screen::close_window(8 * column, y);
 }
 
@@ -186,8 +192,7 @@ void message_box(const char* text, const char* detail) {
     screen::open_default_window(8 * column, y, 8 * (l + 2), 48);
     put_text_with_effects(column + 1, y + 8, text, 0);
     put_text_with_effects(column + 1, y + 24, line.c_str(), 0);
-    platform::delay_ms(MESSAGE_MIN_MS);
-    read_key();
+    wait_out_message();
     screen::close_window(8 * column, y);
 }
 

@@ -171,6 +171,24 @@ TEST_F(Dialogs, MessageBoxTakesAPushedBackKeyAfterHalfASecond) {
     EXPECT_EQ(read_key(), platform::KEY_ENTER);
 }
 
+// A click ends a message of one line or two, as a key does, and never reaches the screen
+// beneath the box.
+int clicks_beneath = 0;
+TEST_F(Dialogs, AClickEndsAMessageAndStaysWithIt) {
+    const DesktopScope beneath({nullptr, [](int, int, bool) { ++clicks_beneath; }, nullptr});
+    for (const bool two_lines : {false, true}) {
+        SCOPED_TRACE(two_lines);
+        clicks_beneath = 0;
+        feed("click 10 10\n");
+        if (two_lines)
+            message_box("no", "detail");
+        else
+            message_box("no");
+        EXPECT_EQ(clicks_beneath, 0);
+        EXPECT_EQ(screen::window_depth(), 0);
+    }
+}
+
 TEST_F(Dialogs, InputBoxAnswers) {
     struct Row {
         const char* initial;
