@@ -199,6 +199,9 @@ bool store_meaning_record(const char* code_text, const dict::MeaningRecord& reco
     if (s.in_use || (s.meaning_file && platform::path_replaced(s.meaning_path, ::fileno(s.meaning_file)))) {
         const std::string path = s.meaning_path;
         open_meaning_file(path);
+        // The cached records may be the old file's: later fetches read them from this one.
+        // (Only the indexes go: record itself may be one of the slots.)
+        s.slot_index.fill(-1);
         if (s.in_use) {
             if (!s.in_use_shown) {
                 s.in_use_shown = true;

@@ -378,6 +378,8 @@ TEST_F(StoreTest, AMeaningFileReplacedUnderTheProgramIsOpenedAgainBeforeWriting)
     const std::vector<uint8_t> disk = read_bytes(dir / "hmean.dat");
     EXPECT_EQ(disk[7 * dict::MEANING_RECORD_SIZE], 42);
     EXPECT_EQ(disk[8 * dict::MEANING_RECORD_SIZE], 0);
+    // The records cached from the old file are not shown for the new one.
+    EXPECT_EQ(dict::record_radical(*core::fetch_meaning_record(8)), 0);
 }
 
 }  // namespace
