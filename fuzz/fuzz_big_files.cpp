@@ -75,7 +75,7 @@ void idiom_dictionary(fuzz::ByteReader& in) {
 }
 
 void help_file(fuzz::ByteReader& in) {
-    const int lines = static_cast<int>((in.u8() | (in.u8() << 8) | (in.u8() << 16)) % 60000);
+    const int lines = static_cast<int>(in.u24() % 60000);
     const size_t header_size = std::min<size_t>(in.u8() % 24, in.rest_size());
     std::string text(reinterpret_cast<const char*>(in.rest()), header_size);
     in.pos += header_size;
@@ -98,7 +98,7 @@ void help_file(fuzz::ByteReader& in) {
 }
 
 void converter_text(fuzz::ByteReader& in) {
-    const size_t length = (in.u8() | (in.u8() << 8) | (static_cast<size_t>(in.u8()) << 16)) % (4u << 20);
+    const size_t length = in.u24() % (4u << 20);
     const std::vector<uint8_t> pattern = take_pattern(in);
     std::vector<uint8_t> text(length);
     for (size_t i = 0; i < length; ++i) text[i] = pattern[i % pattern.size()];

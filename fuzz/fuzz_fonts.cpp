@@ -51,7 +51,7 @@ void fetch_and_draw_hanja() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ByteReader in{data, size};
     const int reader = in.u8() % 4;
-    const uint32_t length_word = in.u8() | (static_cast<uint32_t>(in.u8()) << 8) | (static_cast<uint32_t>(in.u8()) << 16);
+    const uint32_t length_word = in.u24();
     fuzz::start_screen();
     core::store_reset();
     core::set_data_directory(fuzz::scratch_dir() + "/");

@@ -27,7 +27,7 @@ constexpr const char* FILES[] = {"hbusu.fnt", "hanja.tbl", "hmean.dat"};
 void write_file(const char* name, fuzz::ByteReader& in, uint8_t flags, int which) {
     const std::string path = fuzz::scratch_path(name);
     std::remove(path.c_str());
-    const uint32_t length = in.u8() | (static_cast<uint32_t>(in.u8()) << 8) | (static_cast<uint32_t>(in.u8()) << 16);
+    const uint32_t length = in.u24();
     const size_t pattern_size = std::min<size_t>(in.u8() + 1u, in.rest_size());
     const uint8_t* pattern = in.rest();
     in.pos += pattern_size;

@@ -116,6 +116,11 @@ struct ByteReader {
         const uint16_t lo = u8();
         return static_cast<uint16_t>(lo | (u8() << 8));
     }
+    // Three bytes, low first, read in that order.
+    uint32_t u24() {
+        const uint32_t lo = u16();
+        return lo | (static_cast<uint32_t>(u8()) << 16);
+    }
     const uint8_t* rest() const { return data + (pos < size ? pos : size); }
     size_t rest_size() const { return pos < size ? size - pos : 0; }
 };
