@@ -8,6 +8,7 @@
 #include "core/main_screen.h"
 #include "core/menus.h"
 #include "platform/desktop_events.h"
+#include "platform/keyboard.h"
 #include "platform/keycodes.h"
 #include "platform/options.h"
 #include "platform/process.h"
@@ -27,7 +28,6 @@ using platform::KEY_ALT_3;
 using platform::KEY_F1;
 using platform::KEY_F3;
 using platform::KEY_SPACE;
-constexpr uint16_t SHIFT_KEYS = 0x03;  // right or left Shift
 // Ends a headless run whose commands left screen areas or windows open: distinct from the
 // program's own 0 and 1 and the platform's 2 and 64, so scripted runs fail loudly at the first leak.
 constexpr int EXIT_DEPTH_LEAK = 3;
@@ -51,7 +51,7 @@ bool switch_mode_key(uint16_t key) {
         return true;
     }
     // Shift-Space: the space key word with a Shift held.
-    if (key == KEY_SPACE && (textui::shift_flags() & SHIFT_KEYS) != 0) {
+    if (key == KEY_SPACE && (textui::shift_flags() & (platform::SHIFT_LEFT | platform::SHIFT_RIGHT)) != 0) {
         textui::toggle_input_mode();
         return true;
     }

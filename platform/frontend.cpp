@@ -25,8 +25,6 @@
 namespace platform {
 namespace {
 
-// The key word of Alt-X, the program's own exit command (which asks before ending).
-
 // What was last drawn into the window, to skip drawing an unchanged screen.
 struct Shown {
     bool valid = false;
@@ -124,12 +122,6 @@ RowBand changed_rows(VideoMode mode, const std::vector<uint8_t>& a, const std::v
     int last = height - 1;
     while (last > first && !row_differs(last)) --last;
     return {first, last};
-}
-
-int screen_height(VideoMode mode) {
-    return mode == VideoMode::vga_graphics ? VGA_HEIGHT
-           : mode == VideoMode::hercules_graphics ? HERCULES_HEIGHT
-                                                   : TEXT_ROWS * TEXT_GLYPH_HEIGHT;
 }
 
 // Draws the screen into the window when it changed since it was last drawn there. Nothing is

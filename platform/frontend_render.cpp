@@ -88,12 +88,16 @@ void render_current_screen(FrameImage& image) {
     }
 }
 
+int screen_height(VideoMode mode) {
+    return mode == VideoMode::vga_graphics ? VGA_HEIGHT
+           : mode == VideoMode::hercules_graphics ? HERCULES_HEIGHT
+                                                   : TEXT_ROWS * TEXT_GLYPH_HEIGHT;
+}
+
 void render_current_rows(FrameImage& image, int first, int last) {
     const VideoMode mode = video_mode();
     const int width = mode == VideoMode::text ? TEXT_COLUMNS * TEXT_GLYPH_WIDTH : VGA_WIDTH;
-    const int height = mode == VideoMode::vga_graphics ? VGA_HEIGHT
-                       : mode == VideoMode::hercules_graphics ? HERCULES_HEIGHT
-                                                               : TEXT_ROWS * TEXT_GLYPH_HEIGHT;
+    const int height = screen_height(mode);
     if (image.width != width || image.height != height || mode == VideoMode::text) {
         render_current_screen(image);
         return;

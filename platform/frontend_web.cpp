@@ -15,7 +15,6 @@
 
 #include "private/frontend_render.h"
 #include "private/frontend_sdl.h"
-#include "private/frontend_web.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_events.h"
 #include "platform/frontend.h"
@@ -135,6 +134,11 @@ EM_JS(char*, page_clipboard_take, (), {
     return copy;
 });
 
+namespace {
+
+// The page's clipboard: text put there goes to the system clipboard too where the browser lets
+// the page write it (navigator.clipboard); reading gives what the page holds, which is also
+// what its test interface's clipboard() answers. UTF-8 both ways.
 void page_clipboard_write(const std::string& utf8) { page_clipboard_put(utf8.c_str()); }
 
 std::string page_clipboard_read() {
@@ -143,6 +147,8 @@ std::string page_clipboard_read() {
     std::free(text);
     return result;
 }
+
+}  // namespace
 
 // A page has no command interpreter: the shell escape says so instead of starting one.
 bool command_interpreter_available() { return false; }

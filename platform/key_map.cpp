@@ -115,7 +115,7 @@ std::optional<uint16_t> typed(char c) {
 
 std::optional<uint16_t> letter_word(char lower, const KeyModifiers& m) {
     if (m.alt) return alt_letter_key(lower);
-    if (m.ctrl) return static_cast<uint16_t>(letter_scan_code(lower) << 8 | (lower - 'a' + 1));
+    if (m.ctrl) return ctrl_letter_key(lower);
     return typed(m.shift() != m.caps ? static_cast<char>(lower - 'a' + 'A') : lower);
 }
 

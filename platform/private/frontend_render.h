@@ -29,6 +29,8 @@ void render_hercules(const VideoMemory& memory, FrameImage& image);  // 640x400,
 void render_text(const TextScreen& screen, const uint8_t* font, FrameImage& image);
 
 // The screen as the current video mode shows it.
+// Pixel rows of the screen in a video mode (the text screen drawn in its glyphs).
+int screen_height(VideoMode mode);
 void render_current_screen(FrameImage& image);
 // Only the pixel rows first..last of it, into an image that already holds the rest of the
 // current mode's screen (the whole screen when the image does not fit the mode).

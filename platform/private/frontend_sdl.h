@@ -1,5 +1,6 @@
-// The SDL2 window of the window front-end: shows a colour-index image scaled by whole
-// numbers, and turns key events into BIOS key words. Used only by platform/frontend.cpp.
+// The window of the front-ends: shows a colour-index image scaled by whole numbers and turns
+// key events into BIOS key words. The SDL2 window (frontend_sdl.cpp) and the browser page
+// (frontend_web.cpp) each define it; platform/frontend.cpp uses it.
 #pragma once
 
 #include <string>
@@ -8,7 +9,6 @@
 
 namespace platform {
 
-// Loads the SDL library and opens the window on first use (false with the reason when either
 // Loads the SDL library and opens the window on first use (false with the reason when either
 // fails): 640x480 times scale (0: the largest size that fits the desktop, see opening_size),
 // resizable, full screen with --fullscreen. Shows it and draws the image as the largest 4:3
