@@ -160,9 +160,7 @@ void draw_radical_glyph(int x, int y, int radical, screen::ColorAttr colour) {
 }
 
 bool draw_hanja24(int x, int y, const char* code) {
-    const auto lead = static_cast<uint8_t>(code[0]);
-    if (!johab::is_hanja_lead(lead)) return true;
-    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | static_cast<uint8_t>(code[1])));
+    const int index = johab::hanja_index_of_text(code);
     if (index < 0) return true;
     if (const uint8_t* glyph = fetch_hanja24_glyph(index)) {
         const screen::ColorAttr c = screen::color_attr();
@@ -213,7 +211,7 @@ void show_hanja_panel(const char* code, const dict::MeaningRecord& record) {
                      padded_number(dict::record_strokes(record)).c_str(), t.total_label.c_str(),
                      padded_number(dict::record_total_strokes(record)).c_str());
 
-    const int index = johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+    const int index = johab::hanja_index_of_text(code);
     if (index >= 0)
         textui::put_text_with_effects(c0 + READING_COLUMN, r1 + MEANING1_LINE, dict::reading_of(index).data(),
                                       screen::EFFECT_REVERSE);
@@ -305,8 +303,7 @@ void edit_entry(const char* code, dict::MeaningRecord& record) {
     // fetch a record into the very cache slot the caller's address points to. Storing the copy
     // writes the file and every cached copy of this Hanja, wherever it now is.
     dict::MeaningRecord entry = record;
-    const int index = johab::hanja_index(
-        static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+    const int index = johab::hanja_index_of_text(code);
     // What the file holds now; a write that fails puts it back into the fields and the panel,
     // so that the screen never shows an edit that was not saved.
     dict::MeaningRecord stored = *fetch_meaning_record(index);

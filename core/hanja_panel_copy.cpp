@@ -60,7 +60,7 @@ void panel_click(int x, int y, bool) {
 
 std::string panel_copy_text(const char* code, const dict::MeaningRecord& record) {
     const std::string hanja = johab::to_clipboard_utf8(std::string_view(code, 2));
-    const int index = johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+    const int index = johab::hanja_index_of_text(code);
     const std::string reading = index >= 0 ? johab::to_clipboard_utf8(dict::reading_of(index).data()) : std::string();
     const std::string m1 = meaning_utf8(record, dict::RECORD_MEANING1);
     const std::string m2 = meaning_utf8(record, dict::RECORD_MEANING2);

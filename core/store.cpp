@@ -189,9 +189,7 @@ dict::MeaningRecord* fetch_meaning_record(int index) {
 
 bool store_meaning_record(const char* code_text, const dict::MeaningRecord& record) {
     StoreState& s = state();
-    const auto lead = static_cast<uint8_t>(code_text[0]);
-    const auto trail = static_cast<uint8_t>(code_text[1]);
-    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | trail));
+    const int index = johab::hanja_index_of_text(code_text);
     if (index < 0) return false;
     // The lock another hanjadic held may be free now; a file replaced under the program
     // (another file at its path) is opened again, so the record goes where the next reader

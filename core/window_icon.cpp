@@ -23,7 +23,7 @@ constexpr uint8_t BLUE = 1, WHITE = 15;
 
 void install_window_icon() {
     const std::string code = johab::from_utf8("漢");
-    const int index = johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+    const int index = johab::hanja_index_of_text(code.c_str());
     const uint8_t* glyph = index >= 0 ? fetch_hanja24_glyph(index) : nullptr;
     if (glyph == nullptr) return;
     std::array<uint32_t, ICON * ICON> argb{};

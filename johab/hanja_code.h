@@ -30,6 +30,14 @@ constexpr int hanja_index(uint16_t code) {
     return (lead - FIRST_HANJA_LEAD) * HANJA_PER_LEAD + (trail <= 0x7E ? trail - 0x31 : trail - 0x43);
 }
 
+// Index 0..4887 of the Hanja whose code stands in the first two bytes of a text; -1 for any
+// other text (the second byte is read only after a lead byte, so a text of one byte is safe).
+constexpr int hanja_index_of_text(const char* text) {
+    const auto lead = static_cast<uint8_t>(text[0]);
+    if (!is_hanja_lead(lead)) return -1;
+    return hanja_index(static_cast<uint16_t>(lead << 8 | static_cast<uint8_t>(text[1])));
+}
+
 // Code of a Hanja index; 0 for an index outside 0..4887.
 constexpr uint16_t hanja_code(int index) {
     if (index < 0 || index >= HANJA_COUNT) return 0;

@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string code = johab::from_utf8("漢");
-    const int index = johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 |
-                                                                 static_cast<uint8_t>(code[1])));
+    const int index = johab::hanja_index_of_text(code.c_str());
     // The finer 24-dot glyph unless the 16-dot one is drawn larger; at the smallest sizes the
     // 16-dot glyph fills the icon.
     const bool use24 = drawn_size(24, size) > 0 && drawn_size(24, size) >= drawn_size(16, size);

@@ -53,28 +53,10 @@ int find_reading(const char* s) {
 }
 
 const char* reading_of_code(const char* p) {
-    const uint8_t lead = byte_at(p, 0);
-    if (!johab::is_hanja_lead(lead)) return p;
-    const int index = johab::hanja_index(static_cast<uint16_t>(lead << 8 | byte_at(p, 1)));
-    const auto& table = dict::reading_table();
-    int low = 0;
-    int high = static_cast<int>(table.size()) - 1;
-    while (low <= high) {
-        const int mid = (low + high) / 2;
-        const dict::ReadingEntry& e = table[static_cast<size_t>(mid)];
-        if (index >= e.first && index <= e.first + e.count - 1) {
-            auto& out = hanja_conversion_state_.reading_result;
-            out[0] = static_cast<char>(e.reading >> 8);
-            out[1] = static_cast<char>(e.reading & 0xFF);
-            out[2] = '\0';
-            return out.data();
-        }
-        if (index > e.first + e.count - 1)
-            low = mid + 1;
-        else
-            high = mid - 1;
-    }
-    return p;
+    const int index = johab::hanja_index_of_text(p);
+    if (index < 0) return p;
+    hanja_conversion_state_.reading_result = dict::reading_of(index);
+    return hanja_conversion_state_.reading_result.data();
 }
 
 uint16_t choose_hanja(const char* s) {

@@ -374,8 +374,7 @@ TEST_F(Installed, DesktopEntryIsValid) {
 // The glyph of 漢 in one of the program's fonts: rows of whole bytes, the leftmost pixel first.
 std::vector<unsigned char> han_glyph(const char* font_name, int size) {
     const std::string code = johab::from_utf8("漢");
-    const int index =
-        johab::hanja_index(static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])));
+    const int index = johab::hanja_index_of_text(code.c_str());
     std::vector<unsigned char> glyph(static_cast<size_t>(size * size / 8));
     std::ifstream font(kProgramDir / font_name, std::ios::binary);
     font.seekg(static_cast<std::streamoff>(index) * static_cast<std::streamoff>(glyph.size()));
