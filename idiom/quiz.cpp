@@ -111,7 +111,7 @@ IdiomRecord idiom_copy(int k) {
     return copy;
 }
 
-// The Hanja code text of an index (the shared buffer is overwritten by the next call).
+// The Hanja code text of an index, as a string.
 std::string hanja_text(int index) { return dict::hanja_code_of(index).data(); }
 
 struct QuizWindow {

@@ -17,25 +17,21 @@ namespace {
 
 constexpr uint8_t CHAR_ENTER = 0x0D;
 
-using CodeText = std::array<char, 3>;
-
-CodeText code_text(int index) { return dict::hanja_code_of(index); }
-
 }  // namespace
 
 uint16_t show_hanja_until_key(int index) {
-    const CodeText code = code_text(index);
+    const dict::HanjaCodeText code = dict::hanja_code_of(index);
     for (;;) {
         const uint16_t key = textui::read_key();
         if (key == platform::KEY_ESC || (key & 0xFF) == CHAR_ENTER) return key;
-        if ((key & 0xFF) == 0 && (key >> 8) == platform::scan_code(platform::KEY_F2)) core::edit_entry(code.data(), *core::fetch_meaning_record(index));
+        if (key == platform::KEY_F2) core::edit_entry(code.data(), *core::fetch_meaning_record(index));
     }
 }
 
 void view_hanja(uint16_t code) {
     const int index = johab::hanja_index(code);
     if (index < 0) return;
-    const CodeText text = code_text(index);
+    const dict::HanjaCodeText text = dict::hanja_code_of(index);
     core::show_hanja_panel(text.data(), *core::fetch_meaning_record(index));
     show_hanja_until_key(index);
     core::close_hanja_panel();

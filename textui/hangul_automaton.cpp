@@ -1,4 +1,4 @@
-// Layouts, combination tables and the composition_ automaton of both Hangul keyboards.
+// Layouts, combination tables and the composition automaton of both Hangul keyboards.
 #include "textui/hangul_automaton.h"
 
 #include "johab/jamo.h"

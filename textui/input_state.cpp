@@ -41,14 +41,13 @@ void replace_input_class(int input_class) { input_state_.input_class = input_cla
 void set_insert_mode(bool insert) { input_state_.insert_mode = insert; }
 
 void switch_input_mode(InputMode mode) {
-    const int cls = input_state_.input_class;
-    if (cls == CLASS_ENGLISH || cls == CLASS_NUMBER) return;
+    if (!class_takes_hangul(input_state_.input_class)) return;
     set_mode(mode);
 }
 
 void toggle_input_mode() {
     const int cls = input_state_.input_class;
-    if (cls == CLASS_ENGLISH || cls == CLASS_NUMBER) return;
+    if (!class_takes_hangul(cls)) return;
     const InputMode hangul = cls == CLASS_HANGUL3 ? INPUT_HANGUL3 : INPUT_HANGUL2;
     set_mode(input_state_.input_mode == INPUT_ENGLISH ? hangul : INPUT_ENGLISH);
 }

@@ -16,6 +16,11 @@ constexpr int CLASS_HANGUL2 = 1;  // Shift+Space toggles English / 2-beolsik
 constexpr int CLASS_HANGUL3 = 2;  // Shift+Space toggles English / 3-beolsik
 constexpr int CLASS_NUMBER = 3;   // digits, ".", "+", "-" only; English, cannot be switched
 
+// The classes that take Hangul (and Hanja): the keyboard switches only there.
+constexpr bool class_takes_hangul(int input_class) {
+    return input_class != CLASS_ENGLISH && input_class != CLASS_NUMBER;
+}
+
 using InputModeHook = void (*)();
 
 struct InputState {

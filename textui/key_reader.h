@@ -9,8 +9,6 @@
 
 namespace textui {
 
-// read_key commands.
-
 constexpr int HOT_KEY_SLOTS = 10;
 // Default blink: 200 ms highlighted, 200 ms plain.
 constexpr unsigned BLINK_DEFAULT_MS = 200;

@@ -59,7 +59,7 @@ void store_waiting_text(char* text, int capacity) {
         if (code < 0x100 && (code < 0x20 || code > 0x7E)) continue;
         // English-only and number entries take no Hangul or Hanja from the keyboard either.
         const int cls = input_state().input_class;
-        if (code >= 0x100 && (cls == CLASS_ENGLISH || cls == CLASS_NUMBER)) continue;
+        if (code >= 0x100 && !class_takes_hangul(cls)) continue;
         if (cls == CLASS_NUMBER && (!number_class_char(code) || code == '\r')) continue;
         const Piece piece(code);
         if (length_after_store(s.edit_cursor, piece.text(), text, line_insert_mode()) > capacity) break;
@@ -286,11 +286,6 @@ Step apply_key(const KeyContext& k, char* text) {
     return store_letter(k, text);
 }
 
-bool takes_two_byte_text() {
-    const int cls = input_state().input_class;
-    return cls != CLASS_ENGLISH && cls != CLASS_NUMBER;
-}
-
 }  // namespace
 
 uint16_t line_input(int column, int y, char* text, int first, int width, int capacity) {
@@ -313,7 +308,7 @@ uint16_t line_input(int column, int y, char* text, int first, int width, int cap
         // A hook that shortened the text leaves the cursor at its end at most.
         s.edit_cursor = char_start_at_or_before(s.edit_cursor, text);
         place_field_cursor(field, s.edit_cursor);
-        open_text_entry(text, field_cell(field, s.edit_cursor), y, takes_two_byte_text());
+        open_text_entry(text, field_cell(field, s.edit_cursor), y, class_takes_hangul(input_state().input_class));
         const ComposeResult composed = read_composed_key();
         close_text_entry();
         s.last_key = composed.code;
