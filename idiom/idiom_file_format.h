@@ -18,6 +18,8 @@ constexpr std::string_view IDIOM_MAGIC{"HANJA DIC IDIOM\x1A", 16};
 constexpr int IDIOM_MAGIC_SIZE = 17;  // the magic text and its NUL: the bytes a reader compares
 constexpr int IDIOM_HEADER_SIZE = 22;
 constexpr int IDIOM_COUNT_OFFSET = 20;  // signed 16-bit, little-endian
+// The most records a header can count.
+constexpr int IDIOM_FILE_RECORD_LIMIT = INT16_MAX;
 
 // Record fields: NUL-terminated Johab text, at most field size - 1 bytes.
 constexpr int IDIOM_RECORD_SIZE = 124;

@@ -25,6 +25,7 @@
 #include "data/dict/stroke_check.h"
 #include "data/dict/unihan_source.h"
 #include "johab/hanja_code.h"
+#include "johab/johab_clipboard.h"
 #include "johab/johab_unicode.h"
 
 namespace {
@@ -120,17 +121,13 @@ int main(int argc, char** argv) {
     if (!read_file(opt.meaning_corrections, text)) return fail("cannot read " + opt.meaning_corrections);
     if (!parse_meaning_corrections(text, meaning_corrections, error)) return fail(error);
 
-    std::map<char32_t, char32_t> compat;
-    if (!load_compatibility_map(opt.unicode_dir + "/UnicodeData.txt", compat, error)) return fail(error);
-
     // The Hanja as coded, and the unified ideograph the sources describe it by (the 268
     // duplicate codes of the character set are compatibility ideographs).
     std::vector<char32_t> coded(dict::HANJA_COUNT), unified(dict::HANJA_COUNT);
     for (int i = 0; i < dict::HANJA_COUNT; ++i) {
         coded[i] = johab::to_unicode(johab::hanja_code(i));
         if (coded[i] == 0) return fail("no Unicode for Hanja index " + std::to_string(i));
-        const auto it = compat.find(coded[i]);
-        unified[i] = it == compat.end() ? coded[i] : it->second;
+        unified[i] = johab::unified_ideograph(coded[i]);
     }
 
     // The Hanja and the ideographs that stand for the radical forms (their Unihan totals give

@@ -164,30 +164,11 @@ bool load_unihan(const std::string& unicode_dir, const std::vector<char32_t>& wa
                 if (field == "kRSUnicode") {
                     parse_rs(first_word(value), f.unicode_radical, f.unicode_residual);
                 } else if (field == "kTotalStrokes") {
-                    f.total_strokes = to_int(first_word(value));
                     const auto values = split(value, ' ');
                     f.traditional_total = values.empty() ? 0 : to_int(values.back());
                 }
             }))
         return false;
-    return true;
-}
-
-bool load_compatibility_map(const std::string& unicode_data_path, std::map<char32_t, char32_t>& map,
-                            std::string& error) {
-    std::string text;
-    if (!read_text_file(unicode_data_path, text, error)) return false;
-    for_each_line(text, [&](std::string_view line) {
-        const auto f = split(line, ';');
-        if (f.size() < 6 || f[5].empty() || f[5].find(' ') != std::string_view::npos) return;
-        const auto cp = static_cast<char32_t>(std::strtoul(std::string(f[0]).c_str(), nullptr, 16));
-        if (cp < 0xF900 || cp > 0xFAFF) return;
-        map[cp] = static_cast<char32_t>(std::strtoul(std::string(f[5]).c_str(), nullptr, 16));
-    });
-    if (map.empty()) {
-        error = "no compatibility ideographs in " + unicode_data_path;
-        return false;
-    }
     return true;
 }
 

@@ -21,7 +21,6 @@ struct UnihanFields {
     int kangxi_residual = 0;
     int unicode_radical = 0;  // first kRSUnicode value, 0 when absent
     int unicode_residual = 0;
-    int total_strokes = 0;    // first kTotalStrokes value
     int traditional_total = 0;  // last kTotalStrokes value: the count for traditional glyphs
     std::vector<AdobeRS> adobe;
     std::string cangjie;
@@ -36,10 +35,6 @@ bool read_bz2_file(const std::string& path, std::string& out, std::string& error
 // Unihan files in unicode_dir.
 bool load_unihan(const std::string& unicode_dir, const std::vector<char32_t>& wanted,
                  std::map<char32_t, UnihanFields>& fields, std::string& error);
-
-// CJK compatibility ideograph -> unified ideograph, from the singleton decompositions.
-bool load_compatibility_map(const std::string& unicode_data_path, std::map<char32_t, char32_t>& map,
-                            std::string& error);
 
 // One line of the word list whose word is a single Hanja: reading and meaning text.
 struct HanjaLine {

@@ -5,7 +5,7 @@
 // one 40-byte line breaks at the last space that fits the first line (the converter cuts at
 // the byte limit instead).
 //
-// Usage: hj_idiom_builder <hanja.txt> <UnicodeData.txt> <idioms.txt> <hjidiom.dat>
+// Usage: hj_idiom_builder <hanja.txt> <idioms.txt> <hjidiom.dat>
 // Exits 1 with one message per faulty line (file:line: text) and writes nothing then.
 #include <algorithm>
 #include <charconv>
@@ -23,6 +23,7 @@
 #include "dict/hanja_tables.h"
 #include "idiom/idiom_file_format.h"
 #include "johab/hanja_code.h"
+#include "johab/johab_clipboard.h"
 #include "johab/johab_unicode.h"
 #include "tools/convert/idiom_text.h"
 
@@ -70,30 +71,6 @@ bool is_ideograph(char32_t ch) {
     return (ch >= 0x3400 && ch <= 0x9FFF) || (ch >= 0xF900 && ch <= 0xFAFF) || (ch >= 0x20000 && ch <= 0x3134F);
 }
 
-// Compatibility ideographs (KS X 1001 gives a Hanja of several readings one code point per
-// reading; the extra ones decode to these) mapped to the unified ideograph they stand for.
-using Canonical = std::unordered_map<char32_t, char32_t>;
-
-bool load_canonical(const std::string& path, Canonical& canonical) {
-    std::string text;
-    if (!read_file(path, text)) return false;
-    for (std::string_view line : split(text, '\n')) {
-        const auto f = split(line, ';');
-        if (f.size() < 6 || f[5].empty() || f[5].front() == '<' || f[5].find(' ') != std::string_view::npos) continue;
-        uint32_t code = 0, unified = 0;
-        if (std::from_chars(f[0].data(), f[0].data() + f[0].size(), code, 16).ec != std::errc{}) continue;
-        if (std::from_chars(f[5].data(), f[5].data() + f[5].size(), unified, 16).ec != std::errc{}) continue;
-        if (!((code >= 0xF900 && code <= 0xFAFF) || (code >= 0x2F800 && code <= 0x2FA1F))) continue;
-        canonical[code] = unified;
-    }
-    return true;
-}
-
-char32_t canonical_of(const Canonical& canonical, char32_t ch) {
-    const auto it = canonical.find(ch);
-    return it == canonical.end() ? ch : it->second;
-}
-
 // Initial-sound alternation at the start of a word: a Hanja read with initial ㄹ may be said
 // with ㄴ, or with ㅇ before i and y vowels; one read with ㄴ may be said with ㅇ before them
 // (老 로/노, 流 류/유, 女 녀/여).
@@ -127,7 +104,6 @@ std::optional<std::pair<std::string, std::string>> meaning_lines(const std::stri
 }
 
 struct Builder {
-    Canonical canonical;
     // Unified ideograph -> the Hanja indices whose code stands for it, in index order.
     std::map<char32_t, std::vector<int>> code_points;
     // Line number (0 for the whole text) and message.
@@ -138,7 +114,7 @@ struct Builder {
     void index_hanja() {
         for (int i = 0; i < dict::HANJA_COUNT; ++i) {
             const char32_t ch = johab::to_unicode(johab::hanja_code(i));
-            if (ch != 0) code_points[canonical_of(canonical, ch)].push_back(i);
+            if (ch != 0) code_points[johab::unified_ideograph(ch)].push_back(i);
         }
     }
 
@@ -175,17 +151,13 @@ struct Idiom {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <hanja.txt> <UnicodeData.txt> <idioms.txt> <hjidiom.dat>\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <hanja.txt> <idioms.txt> <hjidiom.dat>\n", argv[0]);
         return 1;
     }
-    const std::string words_path = argv[1], unicode_path = argv[2], text_path = argv[3], out_path = argv[4];
+    const std::string words_path = argv[1], text_path = argv[2], out_path = argv[3];
     Builder b;
     std::string text, words;
-    if (!load_canonical(unicode_path, b.canonical)) {
-        std::fprintf(stderr, "%s: cannot read\n", unicode_path.c_str());
-        return 1;
-    }
     if (!read_file(text_path, text)) {
         std::fprintf(stderr, "%s: cannot read\n", text_path.c_str());
         return 1;
@@ -210,7 +182,7 @@ int main(int argc, char** argv) {
             continue;
         }
         Idiom idiom{line_no, decode(fields->reading), {}, {}};
-        for (char32_t ch : decode(fields->hanja)) idiom.hanja += canonical_of(b.canonical, ch);
+        for (char32_t ch : decode(fields->hanja)) idiom.hanja += johab::unified_ideograph(ch);
         const std::u32string meaning = decode(fields->meaning);
         const size_t errors_before = b.errors.size();
 
@@ -257,7 +229,7 @@ int main(int argc, char** argv) {
         std::u32string reading = decode(f[0]);
         if (reading.size() < MIN_SYLLABLES || reading.size() > MAX_SYLLABLES) continue;
         std::u32string hanja;
-        for (char32_t ch : decode(f[1])) hanja += canonical_of(b.canonical, ch);
+        for (char32_t ch : decode(f[1])) hanja += johab::unified_ideograph(ch);
         known.emplace(std::move(reading), std::move(hanja));
     }
     for (const Idiom& idiom : idioms)

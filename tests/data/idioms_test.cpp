@@ -109,7 +109,7 @@ protected:
         std::ofstream(dir / "idioms.txt") << text;
         const fs::path builder = fs::path(HJ_PROGRAM_DIR) / ".." / "tools-bin" / "hj_idiom_builder";
         const std::string command = builder.string() + " " + (dir / "words.txt").string() +
-                                    " /usr/share/unicode/UnicodeData.txt " + (dir / "idioms.txt").string() + " " +
+                                    " " + (dir / "idioms.txt").string() + " " +
                                     (dir / "out.dat").string() + " 2>" + (dir / "messages.txt").string();
         const int status = std::system(command.c_str());
         messages = read_file(dir / "messages.txt");

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 
+#include "idiom/idiom_file_format.h"
+
 namespace convert {
 
 // The most records a file can count: the header holds a signed 16-bit number.
-constexpr int CONVERT_RECORD_LIMIT = 32767;
+constexpr int CONVERT_RECORD_LIMIT = idiom::IDIOM_FILE_RECORD_LIMIT;
 
 // The most bytes of text read: 32767 lines of the longest line a record takes are 6.5 MB, and
 // the rest leaves room for lines that are no idioms. A longer (or endless) source is refused.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "idiom/idiom_file_format.h"
 #include "platform/file_safety.h"
 #include "tools/tool_file.h"
 
@@ -24,7 +25,7 @@ constexpr const char* MSG_IN_USE = "Destination is in use!";
 
 // An idiom file holds at most this many records (its count is a signed 16-bit number): a
 // source that goes on past them is no idiom file, and is not read to an end it may not have.
-constexpr long MAX_FILE_RECORDS = 32767;
+constexpr long MAX_FILE_RECORDS = idiom::IDIOM_FILE_RECORD_LIMIT;
 
 void say(const char* line) { std::puts(line); }
 
