@@ -90,12 +90,19 @@ void show_note(const std::string& utf8) {
 
 bool shift_held(uint8_t flags) { return (flags & (platform::SHIFT_LEFT | platform::SHIFT_RIGHT)) != 0; }
 
-void take_text(std::string_view utf8) {
+// Queues text for the open entry; true when the queue was empty and now holds some, which
+// is when a KEY_TEXT_WAITING must go to the entry (one already on its way takes this text
+// along).
+bool queue_waiting_text(std::string_view utf8) {
     DesktopState& s = state();
-    if (!s.entry.open) return;
     const bool was_waiting = !s.waiting_text.empty();
     for (const uint16_t code : johab::codes_of_clipboard_utf8(utf8)) s.waiting_text.push_back(code);
-    if (!was_waiting && !s.waiting_text.empty()) emit_key(platform::KEY_TEXT_WAITING);
+    return !was_waiting && !s.waiting_text.empty();
+}
+
+void take_text(std::string_view utf8) {
+    if (!state().entry.open) return;
+    if (queue_waiting_text(utf8)) emit_key(platform::KEY_TEXT_WAITING);
 }
 
 uint16_t filter_key(uint16_t key, uint8_t flags) {
@@ -117,13 +124,7 @@ uint16_t filter_key(uint16_t key, uint8_t flags) {
         return 0;
     }
     const bool paste = key == platform::KEY_CTRL_V || (key == platform::KEY_INSERT && shift_held(flags));
-    if (paste && s.entry.open) {
-        const bool was_waiting = !s.waiting_text.empty();
-        for (const uint16_t code : johab::codes_of_clipboard_utf8(platform::clipboard_get()))
-            s.waiting_text.push_back(code);
-        // A KEY_TEXT_WAITING already in the buffer takes this text along.
-        return !was_waiting && !s.waiting_text.empty() ? platform::KEY_TEXT_WAITING : 0;
-    }
+    if (paste && s.entry.open) return queue_waiting_text(platform::clipboard_get()) ? platform::KEY_TEXT_WAITING : 0;
     return key;
 }
 
