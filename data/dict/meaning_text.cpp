@@ -157,20 +157,33 @@ std::pair<std::string, std::string> pack_meanings(const std::vector<std::string>
     return {fields[0], fields[1]};
 }
 
+namespace {
+
+// The head every line of the meaning tables starts with, one ideograph and its reading (one
+// Hangul syllable), and the rest of the line; false when the head is not that.
+bool split_hanja_reading(const std::string& line, char32_t& hanja, std::string& reading, std::string& rest) {
+    std::istringstream fields(line);
+    std::string hanja_text;
+    fields >> hanja_text >> reading;
+    std::getline(fields, rest);
+    size_t pos = 0;
+    hanja = johab::next_utf8(hanja_text, pos);
+    size_t rpos = 0;
+    const char32_t r = johab::next_utf8(reading, rpos);
+    return pos == hanja_text.size() && is_ideograph(hanja) && rpos == reading.size() && r >= kHangulFirst &&
+           r <= kHangulLast;
+}
+
+}  // namespace
+
 bool parse_meaning_overrides(const std::string& text, std::map<std::pair<char32_t, std::string>, std::string>& out,
                              std::string& error) {
     return for_each_table_line(text, CommentRule::WHOLE_LINE, [&](int number, const std::string& line) {
-        std::istringstream fields(line);
-        std::string hanja, reading, meaning;
-        fields >> hanja >> reading;
-        std::getline(fields, meaning);
+        char32_t c = 0;
+        std::string reading, meaning;
+        const bool head = split_hanja_reading(line, c, reading, meaning);
         meaning = trim(meaning);
-        size_t pos = 0;
-        const char32_t c = johab::next_utf8(hanja, pos);
-        size_t rpos = 0;
-        const char32_t r = johab::next_utf8(reading, rpos);
-        if (pos != hanja.size() || !is_ideograph(c) || rpos != reading.size() || r < kHangulFirst ||
-            r > kHangulLast || meaning.empty()) {
+        if (!head || meaning.empty()) {
             error = "meaning override line " + std::to_string(number) + " is not \"Hanja reading meaning\"";
             return false;
         }
@@ -182,19 +195,13 @@ bool parse_meaning_overrides(const std::string& text, std::map<std::pair<char32_
 bool parse_meaning_corrections(const std::string& text,
                                std::map<std::pair<char32_t, std::string>, MeaningCorrections>& out, std::string& error) {
     return for_each_table_line(text, CommentRule::WHOLE_LINE, [&](int number, const std::string& line) {
-        std::istringstream fields(line);
-        std::string hanja, reading, rest;
-        fields >> hanja >> reading;
-        std::getline(fields, rest);
+        char32_t c = 0;
+        std::string reading, rest;
+        const bool head = split_hanja_reading(line, c, reading, rest);
         const size_t arrow = rest.find('>');
         const std::string old_meaning = arrow == std::string::npos ? std::string() : trim(rest.substr(0, arrow));
         const std::string new_meaning = arrow == std::string::npos ? std::string() : trim(rest.substr(arrow + 1));
-        size_t pos = 0;
-        const char32_t c = johab::next_utf8(hanja, pos);
-        size_t rpos = 0;
-        const char32_t r = johab::next_utf8(reading, rpos);
-        if (pos != hanja.size() || !is_ideograph(c) || rpos != reading.size() || r < kHangulFirst ||
-            r > kHangulLast || old_meaning.empty() || old_meaning == new_meaning ||
+        if (!head || old_meaning.empty() || old_meaning == new_meaning ||
             new_meaning.find_first_of(",/.") != std::string::npos) {
             error = "meaning correction line " + std::to_string(number) + " is not \"Hanja reading old > new\"";
             return false;
