@@ -2,10 +2,12 @@
 // sequence.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/main_loop.h"
 #include "core/startup.h"
+#include "platform/file_safety.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
@@ -21,26 +23,16 @@ constexpr size_t KEY_SCRIPT_LIMIT = 64u << 20;
 // Loads and installs the --keys script; a script that cannot be read, is too long or has a
 // bad line is refused like a bad option.
 bool load_key_script(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rbe");
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!platform::read_small_file(path, KEY_SCRIPT_LIMIT, bytes)) {
         std::fprintf(stderr, "hanjadic: cannot read key script %s\n", path.c_str());
         return false;
     }
-    std::string text;
-    char chunk[65536];
-    size_t got = 0;
-    while (text.size() <= KEY_SCRIPT_LIMIT && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
-    const bool read_ok = !std::ferror(in);
-    std::fclose(in);
-    if (!read_ok) {
-        std::fprintf(stderr, "hanjadic: cannot read key script %s\n", path.c_str());
-        return false;
-    }
-    if (text.size() > KEY_SCRIPT_LIMIT) {
+    if (bytes.size() > KEY_SCRIPT_LIMIT) {
         std::fprintf(stderr, "hanjadic: key script %s is longer than %zu bytes\n", path.c_str(), KEY_SCRIPT_LIMIT);
         return false;
     }
-    platform::KeyScript script = platform::parse_key_script(text);
+    platform::KeyScript script = platform::parse_key_script(std::string(bytes.begin(), bytes.end()));
     if (script.error_line != 0) {
         std::fprintf(stderr, "hanjadic: %s:%d: %s\n", path.c_str(), script.error_line, script.error.c_str());
         return false;

@@ -12,6 +12,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/window_icon.h"
+#include "platform/file_safety.h"
 #include "platform/options.h"
 #include "platform/process.h"
 #include "platform/textmode.h"
@@ -34,23 +35,6 @@ StartupState& state() {
 [[noreturn]] void fail(const std::string& line) {
     platform::text_print(line);
     platform::exit_program(1);
-}
-
-// Reads a whole small file of at most limit bytes; false when it cannot be opened or read (a
-// directory). A longer (or endless) file is read only to limit + 1 bytes, which tells the
-// caller it is too long.
-bool read_file(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
-    std::FILE* f = std::fopen(path.c_str(), "rbe");
-    if (!f) return false;
-    bytes.clear();
-    uint8_t chunk[4096];
-    size_t got = 0;
-    while (bytes.size() <= limit &&
-           (got = std::fread(chunk, 1, std::min(sizeof chunk, limit + 1 - bytes.size()), f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool read_ok = !std::ferror(f);
-    std::fclose(f);
-    return read_ok;
 }
 
 // Strict decimal: digits only (an optional sign), saturating far beyond the largest capacity.
@@ -120,7 +104,7 @@ StartupLoad load_dictionary_files() {
     }
 
     std::vector<uint8_t> index_bytes;
-    const bool have_index = read_file(editable_data_path("hanja.tbl"), index_bytes, dict::INDEX_FILE_SIZE);
+    const bool have_index = platform::read_small_file(editable_data_path("hanja.tbl"), dict::INDEX_FILE_SIZE, index_bytes);
     const bool have_meanings = open_meaning_file(editable_data_path("hmean.dat"));
     if (!have_index) return {false, "ERROR:Hanja Table File does not exist"};
     dict::IndexFileResult index = dict::parse_index_file(index_bytes);

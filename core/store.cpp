@@ -232,19 +232,12 @@ bool store_meaning_record(const char* code_text, const dict::MeaningRecord& reco
 
 RadicalFontLoad load_radical_glyphs(const std::string& path) {
     StoreState& s = state();
-    std::FILE* f = std::fopen(path.c_str(), "rbe");
-    if (!f) return RadicalFontLoad::missing;
-    s.radical_glyphs.clear();
-    std::array<uint8_t, 4096> chunk;
-    size_t got = 0;
     // One byte past the limit tells a font that is too long (an endless device, a wrong file)
     // without reading it all.
-    while (s.radical_glyphs.size() <= RADICAL_FONT_LIMIT &&
-           (got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0)
-        s.radical_glyphs.insert(s.radical_glyphs.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
-    const bool read_ok = !std::ferror(f);
-    std::fclose(f);
-    if (!read_ok) return RadicalFontLoad::missing;
+    if (!platform::read_small_file(path, RADICAL_FONT_LIMIT, s.radical_glyphs)) {
+        s.radical_glyphs.clear();
+        return RadicalFontLoad::missing;
+    }
     if (s.radical_glyphs.size() > RADICAL_FONT_LIMIT) {
         s.radical_glyphs.clear();
         return RadicalFontLoad::too_long;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -99,6 +100,20 @@ std::FILE* open_locked(const std::string& path, const char* mode, LockResult& re
     // Replaced again and again: open what is there now, without the lock.
     result = LockResult::failed;
     return std::fopen(path.c_str(), m.c_str());
+}
+
+bool read_small_file(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
+    if (!f) return false;
+    bytes.clear();
+    uint8_t chunk[65536];
+    size_t got = 0;
+    while (bytes.size() <= limit &&
+           (got = std::fread(chunk, 1, std::min(sizeof chunk, limit + 1 - bytes.size()), f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool read_ok = !std::ferror(f);
+    std::fclose(f);
+    return read_ok;
 }
 
 std::string resolve_links(const std::string& path) {

@@ -1,6 +1,7 @@
 // Safe handling of the dictionary files that more than one program may write: an advisory lock
 // on a file kept open for writing, the test whether the file at a path is still the one held,
-// and the replacement of a whole file through a new file beside it. Used by hanjadic, mirvak
+// the replacement of a whole file through a new file beside it, and the bounded read of a file
+// that must be small. Used by hanjadic, mirvak
 // and tesselo alike, so this library needs nothing but the C and C++ libraries.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -31,6 +33,11 @@ bool path_replaced(const std::string& path, int fd);
 // the path names. nullptr when it does not open; else the file, and result says whether this
 // process holds the lock (in_use: the file is open all the same).
 std::FILE* open_locked(const std::string& path, const char* mode, LockResult& result);
+
+// Reads a whole file of at most limit bytes into bytes; false when it cannot be opened or read
+// (a folder). A longer (or endless) file is read only to limit + 1 bytes, which tells the
+// caller it is too long.
+bool read_small_file(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
 
 // The file a path names once every symbolic link on the way is followed (the path itself when
 // a link leads nowhere or loops); replacing that file keeps the links as they are.
