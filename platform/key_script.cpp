@@ -80,15 +80,30 @@ struct Parser {
         return true;
     }
 
-    bool key_names(std::string_view rest, std::vector<ScriptKey>& out) {
+    // The words of a line's rest, split at blanks.
+    static std::vector<std::string_view> words(std::string_view rest) {
+        std::vector<std::string_view> out;
         size_t pos = 0;
         while (pos < rest.size()) {
             while (pos < rest.size() && is_space(rest[pos])) ++pos;
             size_t end = pos;
             while (end < rest.size() && !is_space(rest[end])) ++end;
-            if (end > pos && !named_key(rest.substr(pos, end - pos), out)) return false;
+            if (end > pos) out.push_back(rest.substr(pos, end - pos));
             pos = end;
         }
+        return out;
+    }
+
+    // A whole word of decimal digits (a sign for signed numbers) that fits the number type.
+    template <typename Number>
+    static bool whole_number(std::string_view word, Number& out) {
+        const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return !word.empty() && ec == std::errc() && ptr == word.data() + word.size();
+    }
+
+    bool key_names(std::string_view rest, std::vector<ScriptKey>& out) {
+        for (const std::string_view name : words(rest))
+            if (!named_key(name, out)) return false;
         if (out.empty()) return fail("no key named");
         return true;
     }
@@ -181,11 +196,8 @@ struct Parser {
             event.kind = ScriptEventKind::caps;
             event.caps_on = caps;
         } else if (word == "wait") {
-            const std::string_view arg = trim(rest);
             unsigned ms = 0;
-            const auto [ptr, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), ms);
-            if (arg.empty() || ec != std::errc() || ptr != arg.data() + arg.size())
-                return fail("wait takes a number of milliseconds");
+            if (!whole_number(trim(rest), ms)) return fail("wait takes a number of milliseconds");
             event.kind = ScriptEventKind::wait;
             event.wait_ms = ms;
         } else if (word == "text") {
@@ -216,23 +228,12 @@ struct Parser {
 
     // click X Y [right] [double] and wheel X Y N.
     bool pointer(std::string_view word, std::string_view rest, ScriptEvent& event) {
-        std::vector<std::string_view> args;
-        size_t pos = 0;
-        while (pos < rest.size()) {
-            while (pos < rest.size() && is_space(rest[pos])) ++pos;
-            size_t end = pos;
-            while (end < rest.size() && !is_space(rest[end])) ++end;
-            if (end > pos) args.push_back(rest.substr(pos, end - pos));
-            pos = end;
-        }
-        const auto number = [](std::string_view a, int& out) {
-            const auto [ptr, ec] = std::from_chars(a.data(), a.data() + a.size(), out);
-            return !a.empty() && ec == std::errc() && ptr == a.data() + a.size();
-        };
-        if (args.size() < 2 || !number(args[0], event.x) || !number(args[1], event.y) || event.x < 0 || event.y < 0)
+        const std::vector<std::string_view> args = words(rest);
+        if (args.size() < 2 || !whole_number(args[0], event.x) || !whole_number(args[1], event.y) || event.x < 0 ||
+            event.y < 0)
             return fail(std::string(word) + " needs a pixel X Y");
         if (word == "wheel") {
-            if (args.size() != 3 || !number(args[2], event.steps) || event.steps == 0)
+            if (args.size() != 3 || !whole_number(args[2], event.steps) || event.steps == 0)
                 return fail("wheel takes X Y and a non-zero number of steps");
             event.kind = ScriptEventKind::wheel;
             return true;
