@@ -208,7 +208,8 @@ Step store_syllable(const KeyContext& k, char* text) {
     const Piece next(k.started);
     const int next_at = s.edit_cursor + (k.syllable_here ? 2 : 0);
     // The cursor stays on the completed syllable when the new one does not fit.
-    if ((k.insert && k.length + 2 > k.capacity) || length_after_store(next_at, next.text(), text, k.insert) > k.capacity)
+    if ((k.insert && k.length + 2 > k.capacity) ||
+        length_after_store(next_at, next.text(), text, k.insert) > k.capacity)
         return Step::finished;
     s.edit_cursor = next_at;
     store_text_at(s.edit_cursor, next.text(), text, k.insert);
@@ -244,7 +245,8 @@ Step store_letter(const KeyContext& k, char* text) {
     // The CR of Enter always goes in between: written over the character under the cursor in
     // overwrite mode, it would take that character out of the answer once the caller removes
     // the mark.
-    const int stored = enter ? k.length + 1 : length_after_store(s.edit_cursor + (step_over ? 2 : 0), one.text(), text, k.insert);
+    const int stored =
+        enter ? k.length + 1 : length_after_store(s.edit_cursor + (step_over ? 2 : 0), one.text(), text, k.insert);
     if ((k.insert && k.length + 1 > k.capacity) || stored > k.capacity) {
         // Kept for resume_syllable: a form goes on with it in its next field.
         if (!enter) s.refused_char = static_cast<char>(ch);

@@ -97,6 +97,29 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// The entry of a reviewed table for a Hanja, under the code point it is coded with or else the
+// unified one it stands for (key_of makes the table's key of a code point); its key is noted
+// as used. nullptr when the table names neither.
+template <typename Table, typename KeyOf>
+const typename Table::value_type* entry_for(const Table& table, char32_t coded, char32_t unified, KeyOf key_of,
+                                            std::set<typename Table::key_type>& used) {
+    for (const char32_t c : {coded, unified}) {
+        const auto it = table.find(key_of(c));
+        if (it == table.end()) continue;
+        used.insert(it->first);
+        return &*it;
+    }
+    return nullptr;
+}
+
+// The first key of a reviewed table that named no Hanja; nullptr when every one did.
+template <typename Table>
+const typename Table::key_type* first_unused(const Table& table, const std::set<typename Table::key_type>& used) {
+    for (const auto& entry : table)
+        if (!used.count(entry.first)) return &entry.first;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,14 +179,11 @@ int main(int argc, char** argv) {
         size_t rpos = 0;
         const char32_t reading_char = johab::next_utf8(reading, rpos);
 
+        const auto by_code = [](char32_t c) { return c; };
+        const auto by_code_and_reading = [&reading](char32_t c) { return std::pair{c, reading}; };
         RadicalChoice choice = choose_radical(fields);
-        for (char32_t c : {coded[i], unified[i]}) {
-            const auto it = radical_overrides.find(c);
-            if (it == radical_overrides.end()) continue;
-            choice = {it->second.entry, it->second.residual, RadicalRule::OVERRIDE};
-            used_radical_overrides.insert(c);
-            break;
-        }
+        if (const auto* o = entry_for(radical_overrides, coded[i], unified[i], by_code, used_radical_overrides))
+            choice = {o->second.entry, o->second.residual, RadicalRule::OVERRIDE};
         if (choice.entry < 0) {
             ++no_radical;
             std::fprintf(stderr, "hj_dict_builder: no radical for %s (index %d)\n", utf8_of(coded[i]).c_str(), i);
@@ -179,14 +199,8 @@ int main(int argc, char** argv) {
         const char32_t form = form_ideograph(choice.rule == RadicalRule::FOLDED ? U'礻'
                                                                               : dict::radical_form(choice.entry).glyph);
         const int by_total = adjusted_total(fields.traditional_total, entry_strokes, unihan[form].traditional_total);
-        int decision = 0;
-        for (char32_t c : {coded[i], unified[i]}) {
-            const auto it = stroke_decisions.find(c);
-            if (it == stroke_decisions.end()) continue;
-            decision = it->second;
-            used_stroke_decisions.insert(c);
-            break;
-        }
+        const auto* decided = entry_for(stroke_decisions, coded[i], unified[i], by_code, used_stroke_decisions);
+        const int decision = decided ? decided->second : 0;
         if (decision != 0 && (by_total == 0 || by_total == by_radical))
             return fail("stroke decision for " + utf8_of(coded[i]) + " settles no disagreement (both ways give " +
                         std::to_string(by_radical) + ")");
@@ -221,25 +235,19 @@ int main(int argc, char** argv) {
         if (hangul_tags(fields.hangul, reading).find('E') != std::string::npos) ++basic;
         // The source meanings as they come, for counting the fields the corrections change.
         std::vector<std::string> uncorrected = meanings;
-        for (char32_t c : {coded[i], unified[i]}) {
-            const auto it = meaning_corrections.find({c, reading});
-            if (it == meaning_corrections.end()) continue;
+        if (const auto* c =
+                entry_for(meaning_corrections, coded[i], unified[i], by_code_and_reading, used_corrections)) {
             std::string missing;
-            if (!apply_corrections(meanings, it->second, missing))
-                return fail("meaning correction " + utf8_of(c) + " " + reading + " " + missing +
+            if (!apply_corrections(meanings, c->second, missing))
+                return fail("meaning correction " + utf8_of(c->first.first) + " " + reading + " " + missing +
                             ": no such meaning in the word list");
-            used_corrections.insert(it->first);
-            corrections_used += static_cast<int>(it->second.size());
-            break;
+            corrections_used += static_cast<int>(c->second.size());
         }
-        for (char32_t c : {coded[i], unified[i]}) {
-            const auto it = meaning_overrides.find({c, reading});
-            if (it == meaning_overrides.end()) continue;
-            put_first(meanings, it->second);
-            put_first(uncorrected, it->second);
-            used_meaning_overrides.insert(it->first);
+        if (const auto* o =
+                entry_for(meaning_overrides, coded[i], unified[i], by_code_and_reading, used_meaning_overrides)) {
+            put_first(meanings, o->second);
+            put_first(uncorrected, o->second);
             ++meaning_overrides_used;
-            break;
         }
         const auto [m1, m2] = pack_meanings(meanings, dict::MEANING_TEXT_MAX);
         const auto [u1, u2] = pack_meanings(uncorrected, dict::MEANING_TEXT_MAX);
@@ -263,16 +271,14 @@ int main(int argc, char** argv) {
         j2.copy(dict::record_meaning2(rec), dict::MEANING_TEXT_MAX);
     }
 
-    for (const auto& [key, meaning] : meaning_overrides)
-        if (!used_meaning_overrides.count(key))
-            return fail("meaning override " + utf8_of(key.first) + " " + key.second + " names no Hanja of that reading");
-    for (const auto& [key, list] : meaning_corrections)
-        if (!used_corrections.count(key))
-            return fail("meaning correction " + utf8_of(key.first) + " " + key.second + " names no Hanja of that reading");
-    for (const auto& [c, o] : radical_overrides)
-        if (!used_radical_overrides.count(c)) return fail("radical override " + utf8_of(c) + " names no Hanja");
-    for (const auto& [c, total] : stroke_decisions)
-        if (!used_stroke_decisions.count(c)) return fail("stroke decision " + utf8_of(c) + " names no Hanja");
+    if (const auto* k = first_unused(meaning_overrides, used_meaning_overrides))
+        return fail("meaning override " + utf8_of(k->first) + " " + k->second + " names no Hanja of that reading");
+    if (const auto* k = first_unused(meaning_corrections, used_corrections))
+        return fail("meaning correction " + utf8_of(k->first) + " " + k->second + " names no Hanja of that reading");
+    if (const auto* c = first_unused(radical_overrides, used_radical_overrides))
+        return fail("radical override " + utf8_of(*c) + " names no Hanja");
+    if (const auto* c = first_unused(stroke_decisions, used_stroke_decisions))
+        return fail("stroke decision " + utf8_of(*c) + " names no Hanja");
     if (!undecided.empty()) {
         std::string list;
         for (const std::string& u : undecided) list += "\n  " + u;

@@ -299,7 +299,8 @@ TEST(DictData, BuilderOutputIsRepeatable) {
 
 // The reviewed tables stop the build when they no longer match the sources: a total the two
 // counts disagree on and the decision table leaves open, a decision where both counts agree,
-// and a correction of a meaning the word list does not have. Each is named, and no data file
+// a correction of a meaning the word list does not have, and a line for a character the
+// dictionary does not have. Each is named, and no data file
 // is written.
 TEST(DictData, BuilderStopsOnTablesThatNoLongerMatchTheSources) {
     const std::string builder = std::string(HJ_PROGRAM_DIR) + "/../tools-bin/hj_dict_builder";
@@ -315,6 +316,11 @@ TEST(DictData, BuilderStopsOnTablesThatNoLongerMatchTheSources) {
         {"stroke_decisions.txt", "雌 ", nullptr, "雌 13/14"},
         {"stroke_decisions.txt", nullptr, "天 4 # agreed already", "stroke decision for 天 settles no disagreement"},
         {"meaning_corrections.txt", nullptr, "天 천 하눌 > 하늘", "meaning correction 天 천 하눌: no such meaning"},
+        // Lines for a character the dictionary does not have.
+        {"meaning_corrections.txt", nullptr, "丂 고 하눌 > 하늘", "meaning correction 丂 고 names no Hanja of that reading"},
+        {"meaning_overrides.txt", nullptr, "丂 고 공교할", "meaning override 丂 고 names no Hanja of that reading"},
+        {"radical_overrides.txt", nullptr, "丂 0 1", "radical override 丂 names no Hanja"},
+        {"stroke_decisions.txt", nullptr, "丂 2", "stroke decision 丂 names no Hanja"},
     };
     int run = 0;
     for (const auto& c : cases) {
