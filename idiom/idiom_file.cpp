@@ -214,26 +214,19 @@ bool open_idiom_file(const char* name, int open_message) {
     forget_cache(s);
     const std::string path = core::editable_data_path(name);
     std::FILE* f = open_for_update(path, s);
-    if (!f || is_folder(f)) {
-        if (f) std::fclose(f);
-        s.read_only = s.in_use = false;
-        report(open_message);
+    s.file = f;
+    // A file that cannot be used is closed again, with the message that says why.
+    const auto refuse = [&s](int message) {
+        close_file(s);
+        report(message);
         return false;
-    }
+    };
+    if (!f || is_folder(f)) return refuse(open_message);
     IdiomHeader header{};
-    if (std::fread(header.data(), 1, header.size(), f) != header.size() || !idiom_header_valid(header.data())) {
-        std::fclose(f);
-        s.read_only = s.in_use = false;
-        report(core::MSG_FILE_FORMAT);
-        return false;
-    }
+    if (std::fread(header.data(), 1, header.size(), f) != header.size() || !idiom_header_valid(header.data()))
+        return refuse(core::MSG_FILE_FORMAT);
     if (!s.keys) s.keys = allocate<KeyTable>();
-    if (!s.keys) {
-        std::fclose(f);
-        s.read_only = s.in_use = false;
-        report(core::MSG_OUT_OF_MEMORY);
-        return false;
-    }
+    if (!s.keys) return refuse(core::MSG_OUT_OF_MEMORY);
     // A count below 0 or above the whole records present is damage: the records present are
     // the dictionary, so that nothing is written over them and none is lost from sight.
     long count = idiom_header_count(header.data());
@@ -249,16 +242,12 @@ bool open_idiom_file(const char* name, int open_message) {
         if (!s.keys->slots[static_cast<size_t>(k)]) {
             release_keys(s);
             s.keys.reset();
-            std::fclose(f);
-            s.read_only = s.in_use = false;
-            report(core::MSG_OUT_OF_MEMORY);
-            return false;
+            return refuse(core::MSG_OUT_OF_MEMORY);
         }
     }
     s.header = header;
     if (damaged) set_idiom_header_count(s.header.data(), static_cast<int16_t>(count));
     s.count = static_cast<int>(count);
-    s.file = f;
     s.name = name;
     s.path = path;
     if (damaged) report(core::MSG_FILE_FORMAT);
